@@ -1,0 +1,49 @@
+#include "common/messages.h"
+
+#include "common/language.h"
+#include "platform/ui/message_box.h"
+
+uint8_t LanguageFlag = 1;
+
+namespace {
+
+struct KindStyle {
+    ui::Buttons buttons;
+    ui::Icon icon;
+    const char* chineseCaption;
+    const char* englishCaption;
+};
+
+KindStyle styleOf(MessageKind kind) {
+    using ui::Buttons;
+    using ui::Icon;
+    switch (kind) {
+    case MessageKind::Confirmation: return {Buttons::OkCancel, Icon::Information, "", ""};
+    case MessageKind::Refusal: return {Buttons::Ok, Icon::Information, "", ""};
+    case MessageKind::NameLengthLimit: return {Buttons::Ok, Icon::None, "输入限制", ""};
+    case MessageKind::IdLimit: return {Buttons::Ok, Icon::None, "输入限制", "输入限制"};
+    case MessageKind::WriteSuccess: return {Buttons::Ok, Icon::None, "系统提示", ""};
+    case MessageKind::LinkFailure: return {Buttons::Ok, Icon::None, "通讯错误", "Communication error"};
+    case MessageKind::PortFailure: return {Buttons::Ok, Icon::None, "系统错误", "Error"};
+    }
+    return {Buttons::Ok, Icon::None, "", ""};
+}
+
+}  // namespace
+
+bool ShowMessage(MessageKind kind, const std::string& chinese, const std::string& english) {
+    KindStyle s = styleOf(kind);
+    ui::MessageBoxCall call;
+    call.text = ByLanguage(chinese, english);
+    call.caption = LanguageFlag == 1 ? s.englishCaption : s.chineseCaption;
+    call.buttons = s.buttons;
+    call.icon = s.icon;
+    return ui::MessageBox(call) == ui::Result::Ok;
+}
+
+void ShowPlainMessage(const std::string& text) {
+    ui::MessageBoxCall call;
+    call.text = text;
+    call.caption = ui::applicationTitle();
+    ui::MessageBox(call);
+}
