@@ -1,0 +1,43 @@
+#pragma once
+// The records store both programs keep their settings and lists in: where the
+// file is looked for, its schema, and the start-up step that creates a missing
+// file or repairs a present one.
+
+#include <string>
+
+namespace store {
+class Connection;
+class Query;
+}  // namespace store
+
+// The bare file name: the existence test and the creation resolve it against
+// the current directory, while every statement opens the file in the program's
+// folder (see RecordsStoreConnectionString). With the program's folder as the
+// current directory, the normal start, both name the same file.
+inline constexpr const char* RecordsStoreFileName = "datarecord.mdb";
+
+// Whether a file named "datarecord.mdb" exists in the current directory
+// (a folder of that name is not a file).
+bool StoreFileExists();
+
+// The connection string of both programs; its Data Source names the file in
+// the folder of the running program.
+std::string RecordsStoreConnectionString();
+
+// What the start-up step needs of the window it runs for.
+class RecordsStoreWindow {
+public:
+    virtual ~RecordsStoreWindow() = default;
+    // A stored language was read: check the English or the Chinese radio
+    // button (checking an unchecked one runs its click handler).
+    virtual void applyStoredLanguage(bool english) = 0;
+    virtual void repaint() = 0;
+};
+
+// Creates the file with the whole schema when it is missing; in an existing
+// file creates a missing Language_Table, else applies the stored language.
+// Errors of the store are thrown (store::Error) and end the caller's step.
+void OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window);
+
+// The language choice, written as the one row of Language_Table.
+void StoreLanguage(store::Connection& connection, store::Query& query, const std::string& language);

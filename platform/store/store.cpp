@@ -1,0 +1,189 @@
+#include "store.h"
+
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace store {
+namespace {
+
+// Two programs share the file; a statement waits this long for the other's lock.
+constexpr int BusyTimeoutMs = 3000;
+
+[[noreturn]] void fail(sqlite3* db) {
+    throw Error(db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const std::string& sql) : db_(db) {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
+            fail(db);
+        if (!stmt_) throw Error("empty statement");
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    void bind(const std::string& name, const std::string& value) {
+        int index = sqlite3_bind_parameter_index(stmt_, (":" + name).c_str());
+        if (index == 0) return;  // the statement does not use it
+        if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+            fail(db_);
+    }
+    bool step() {
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        fail(db_);
+    }
+    int columns() { return sqlite3_column_count(stmt_); }
+    std::string text(int i) {
+        auto p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return p ? std::string(p, sqlite3_column_bytes(stmt_, i)) : std::string();
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+}  // namespace
+
+std::string dataSourceOf(const std::string& connectionString) {
+    const std::string key = "Data Source=";
+    size_t start = connectionString.find(key);
+    if (start == std::string::npos) return {};
+    start += key.size();
+    size_t end = connectionString.find(';', start);
+    return connectionString.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void createDatabase(const std::string& connectionString) {
+    std::string path = dataSourceOf(connectionString);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) throw Error("Database already exists.");
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // An empty database file is made on first write: write the header now,
+    // so the file exists as soon as it is created.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 0; VACUUM;", nullptr, nullptr, nullptr);
+    std::string message = rc == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw Error(message);
+}
+
+Connection::~Connection() { close(); }
+
+void Connection::setConnectionString(const std::string& s) {
+    close();
+    connectionString_ = s;
+}
+
+void Connection::open() {
+    if (db_) return;
+    std::string path = dataSourceOf(connectionString_);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // Reading the schema proves that the file is a database at all.
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw Error(message);
+    }
+    db_ = db;
+}
+
+void Connection::close() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+sqlite3* Connection::database() {
+    open();
+    return db_;
+}
+
+std::vector<std::string> Connection::tableNames() {
+    Statement s(database(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    std::vector<std::string> names;
+    while (s.step()) names.push_back(s.text(0));
+    return names;
+}
+
+void Query::setConnection(Connection& connection) {
+    close();
+    connection_ = &connection;
+}
+
+void Query::clearSql() {
+    close();
+    sql_.clear();
+    params_.clear();
+}
+
+void Query::addSql(const std::string& line) {
+    close();
+    if (!sql_.empty()) sql_ += '\n';
+    sql_ += line;
+}
+
+void Query::setParam(const std::string& name, const std::string& value) {
+    for (Param& p : params_) {
+        if (p.name == name) {
+            p.value = value;
+            return;
+        }
+    }
+    params_.push_back({name, value});
+}
+
+void Query::runStatement(bool keepRows) {
+    close();
+    Statement s(connection_->database(), sql_);
+    for (const Param& p : params_) s.bind(p.name, p.value);
+    columns_ = s.columns();
+    while (s.step()) {
+        if (!keepRows) continue;
+        std::vector<std::string> row;
+        row.reserve(columns_);
+        for (int i = 0; i < columns_; ++i) row.push_back(s.text(i));
+        rows_.push_back(std::move(row));
+    }
+}
+
+void Query::execSql() { runStatement(false); }
+
+void Query::open() {
+    runStatement(true);
+    cursor_ = 0;
+    active_ = true;
+}
+
+void Query::close() {
+    rows_.clear();
+    cursor_ = 0;
+    active_ = false;
+}
+
+int Query::recordCount() const { return static_cast<int>(rows_.size()); }
+
+bool Query::eof() const { return cursor_ >= rows_.size(); }
+
+int Query::fieldCount() const { return columns_; }
+
+std::string Query::field(int index) const {
+    if (!active_ || eof()) throw Error("Either BOF or EOF is True, or the current record has been deleted.");
+    const auto& row = rows_[cursor_];
+    if (index < 0 || index >= static_cast<int>(row.size())) throw Error("Item cannot be found in the collection.");
+    return row[index];
+}
+
+void Query::next() {
+    if (cursor_ < rows_.size()) ++cursor_;
+}
+
+}  // namespace store

@@ -1,0 +1,99 @@
+#pragma once
+// A connection and a query over an SQLite file, in the shape the programs use
+// a data-access connection: a connection string whose "Data Source=" part
+// names the file, a statement text that is cleared and set line by line, named
+// parameters (":name") for every outside value, "run" for statements without
+// rows and "open" for reads with a record count, field by position and next.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace store {
+
+// A failure of the database; what() is SQLite's own text.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file named by "Data Source=" in a connection string (up to the next ";").
+std::string dataSourceOf(const std::string& connectionString);
+
+// Makes an empty database at the file the connection string names. Fails
+// when something is already there or the file cannot be made.
+void createDatabase(const std::string& connectionString);
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    void setConnectionString(const std::string& s);
+    const std::string& connectionString() const { return connectionString_; }
+
+    // Opens the named file; it must exist (a missing file is an error, not a
+    // new empty database).
+    void open();
+    void close();
+    bool connected() const { return db_ != nullptr; }
+    // The open database; opens the connection when it is closed.
+    sqlite3* database();
+
+    // Names of the user tables.
+    std::vector<std::string> tableNames();
+
+private:
+    std::string connectionString_;
+    sqlite3* db_ = nullptr;
+};
+
+class Query {
+public:
+    explicit Query(Connection& connection) : connection_(&connection) {}
+    void setConnection(Connection& connection);
+
+    // Statement text. Changing it closes a result that is still open and
+    // forgets the parameter values.
+    void clearSql();
+    void addSql(const std::string& line);
+    const std::string& sql() const { return sql_; }
+
+    // Value of the parameter ":name" of the statement.
+    void setParam(const std::string& name, const std::string& value);
+
+    // Runs a statement without rows.
+    void execSql();
+    // Runs a read and takes all its rows.
+    void open();
+    void close();
+    bool active() const { return active_; }
+
+    int recordCount() const;
+    bool eof() const;
+    // Text of column `index` of the current row; NULL gives the empty text.
+    std::string field(int index) const;
+    int fieldCount() const;
+    void next();
+
+private:
+    struct Param {
+        std::string name;
+        std::string value;
+    };
+    void runStatement(bool keepRows);
+
+    Connection* connection_;
+    std::string sql_;
+    std::vector<Param> params_;
+    std::vector<std::vector<std::string>> rows_;
+    int columns_ = 0;
+    size_t cursor_ = 0;
+    bool active_ = false;
+};
+
+}  // namespace store

@@ -1,0 +1,216 @@
+#include "common/records_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/store/program_folder.h"
+#include "platform/store/store.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeWindow : public RecordsStoreWindow {
+public:
+    int english = -1;  // -1: no language applied
+    int repaints = 0;
+    void applyStoredLanguage(bool e) override { english = e ? 1 : 0; }
+    void repaint() override { ++repaints; }
+};
+
+// Rows of a table in the file, read with SQLite directly.
+std::vector<std::vector<std::string>> rowsOf(const fs::path& file, const std::string& table) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    std::vector<std::vector<std::string>> rows;
+    if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                auto t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                row.push_back(t ? t : "");
+            }
+            rows.push_back(row);
+        }
+    } else {
+        rows.push_back({"<missing>"});
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+void exec(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class RecordsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("store-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        program = root / "program";
+        fs::create_directories(program);
+        store::setProgramFolderForTests(program.string());
+        previous = fs::current_path();
+        fs::current_path(program);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        store::setProgramFolderForTests("");
+        fs::remove_all(root);
+    }
+    void open() { OpenRecordsStore(connection, query, window); }
+    fs::path file() const { return program / "datarecord.mdb"; }
+
+    fs::path root, program, previous;
+    store::Connection connection;
+    store::Query query{connection};
+    FakeWindow window;
+};
+
+TEST_F(RecordsStoreTest, FirstStartCreatesAllTablesWithTheirRows) {
+    open();
+    using Rows = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(rowsOf(file(), "Language_Table"), (Rows{{"English"}}));
+    EXPECT_EQ(rowsOf(file(), "Key_Table"),
+              (Rows{{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}}));
+    for (const char* empty : {"COM_Table", "CALL_COM_Table", "STUFF_Table", "Area_Table", "Call_Table", "KB_Table"})
+        EXPECT_EQ(rowsOf(file(), empty), Rows{}) << empty;
+    EXPECT_EQ(rowsOf(file(), "STUFF_Table").size(), 0u);
+    EXPECT_EQ(window.english, -1) << "nothing is read back from a new file";
+    EXPECT_FALSE(connection.connected());
+}
+
+TEST_F(RecordsStoreTest, StoredLanguageIsEnglishOnlyWhenExactlyEnglish) {
+    struct Case {
+        const char* stored;
+        int english;
+    } cases[] = {{"English", 1}, {"中文", 0}, {"english", 0}, {"English ", 0}, {"", 0}};
+    for (const Case& c : cases) {
+        open();
+        exec(file(), std::string("DELETE FROM Language_Table; INSERT INTO Language_Table VALUES('") + c.stored + "')");
+        window = FakeWindow{};
+        open();
+        EXPECT_EQ(window.english, c.english) << c.stored;
+        EXPECT_EQ(window.repaints, 1);
+        fs::remove(file());
+    }
+}
+
+TEST_F(RecordsStoreTest, EmptyLanguageTableKeepsEnglishAndAddsNothing) {
+    open();
+    exec(file(), "DELETE FROM Language_Table");
+    open();
+    EXPECT_EQ(window.english, -1);
+    EXPECT_TRUE(rowsOf(file(), "Language_Table").empty());
+}
+
+TEST_F(RecordsStoreTest, MissingLanguageTableIsRepairedButNoOtherTable) {
+    open();
+    exec(file(), "DROP TABLE Language_Table; DROP TABLE KB_Table");
+    open();
+    EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"English"}}));
+    EXPECT_EQ(rowsOf(file(), "KB_Table"), (std::vector<std::vector<std::string>>{{"<missing>"}}));
+    EXPECT_EQ(window.english, -1);
+}
+
+TEST_F(RecordsStoreTest, OtherCurrentDirectoryDecidesCreationButStatementsUseProgramFolder) {
+    fs::path elsewhere = root / "elsewhere";
+    fs::create_directories(elsewhere);
+    fs::current_path(elsewhere);
+    // No file in the current directory: it is created there, and the
+    // statements then fail on the missing file of the program folder.
+    EXPECT_THROW(open(), store::Error);
+    EXPECT_TRUE(fs::exists(elsewhere / "datarecord.mdb"));
+    EXPECT_FALSE(fs::exists(file()));
+
+    // A store in the program folder is the one statements use.
+    fs::current_path(program);
+    open();
+    exec(file(), "DELETE FROM Language_Table; INSERT INTO Language_Table VALUES('中文')");
+    fs::current_path(elsewhere);
+    open();
+    EXPECT_EQ(window.english, 0);
+}
+
+TEST_F(RecordsStoreTest, ValuesTravelAsParameters) {
+    open();
+    const std::string tricky = "O'Brien \"x'); DELETE FROM STUFF_Table; --";
+    StoreLanguage(connection, query, tricky);
+    EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{tricky}}));
+    StoreLanguage(connection, query, "中文");
+    EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"中文"}}));
+}
+
+TEST_F(RecordsStoreTest, UnusableStoresRaiseSqliteErrorsAndKeepTheFile) {
+    // A damaged file: the error names it, and its bytes stay as they were.
+    { std::ofstream(file()) << "this is not a database, but it is somebody's data"; }
+    try {
+        open();
+        FAIL() << "no error";
+    } catch (const store::Error& e) {
+        EXPECT_STREQ(e.what(), "file is not a database");
+    }
+    std::ifstream in(file());
+    std::string kept((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(kept, "this is not a database, but it is somebody's data");
+    fs::remove(file());
+
+    // A folder of that name is not a store file: the creation fails on it.
+    fs::create_directory(file());
+    EXPECT_THROW(open(), store::Error);
+    fs::remove(file());
+}
+
+TEST_F(RecordsStoreTest, ReadOnlyFolderCannotHoldANewStore) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    chmod(program.c_str(), 0555);
+    EXPECT_THROW(open(), store::Error);
+    chmod(program.c_str(), 0755);
+}
+
+TEST(StoreQuery, ReadsRowsByPositionAndCountsThem) {
+    fs::path dir = fs::temp_directory_path() / ("query-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::string cs = "Provider=x;\n\rData Source=" + (dir / "q.db").string() + ";Persist Security Info=False";
+    store::createDatabase(cs);
+    store::Connection c;
+    c.setConnectionString(cs);
+    store::Query q(c);
+    q.addSql("CREATE TABLE T(a TEXT, b TEXT)");
+    q.execSql();
+    q.clearSql();
+    q.addSql("INSERT INTO T VALUES(:a, :b)");
+    for (auto [a, b] : {std::pair{"1", "x"}, {"2", "y"}}) {
+        q.setParam("a", a);
+        q.setParam("b", b);
+        q.execSql();
+    }
+    q.clearSql();
+    q.addSql("SELECT * FROM T");
+    q.open();
+    ASSERT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(1), "x");
+    q.next();
+    EXPECT_EQ(q.field(0), "2");
+    q.next();
+    EXPECT_TRUE(q.eof());
+    EXPECT_THROW(q.field(0), store::Error);
+    q.clearSql();
+    EXPECT_FALSE(q.active());
+    EXPECT_THROW(store::createDatabase(cs), store::Error);
+    fs::remove_all(dir);
+}
+
+}  // namespace
