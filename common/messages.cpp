@@ -1,6 +1,7 @@
 #include "common/messages.h"
 
 #include "common/language.h"
+
 #include "platform/ui/message_box.h"
 
 uint8_t LanguageFlag = 1;
@@ -46,4 +47,18 @@ void ShowPlainMessage(const std::string& text) {
     call.text = text;
     call.caption = ui::applicationTitle();
     ui::MessageBox(call);
+}
+
+ui::Result ShowCustomDialog(const std::string& text, const std::string& caption, ui::Buttons buttons) {
+    ui::MessageBoxCall call;
+    call.text = text;
+    call.caption = caption;
+    call.buttons = buttons;
+    call.custom = true;
+    return ui::MessageBox(call);
+}
+
+bool ConfirmClose() {
+    if (LanguageFlag == 0) return ShowMessage(MessageKind::Confirmation, "点击确认关闭系统", "");
+    return ShowCustomDialog("Press OK Exit ", "", ui::Buttons::OkCancel) == ui::Result::Ok;
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/ui/message_box.h"
+
 enum class MessageKind {
     Confirmation,    // before deleting records or closing: OK/Cancel, information icon, no caption
     Refusal,         // list full, required field empty, key present: OK, information icon, no caption
@@ -20,3 +22,10 @@ bool ShowMessage(MessageKind kind, const std::string& chinese, const std::string
 // The class library's plain message box: the application title as caption, one
 // OK button, the same text in every language.
 void ShowPlainMessage(const std::string& text);
+
+// A modal message dialog of the custom type, without icon, with its title
+// replaced by `caption`; returns the button pressed.
+ui::Result ShowCustomDialog(const std::string& text, const std::string& caption, ui::Buttons buttons);
+
+// The close confirmation of both main windows: true when the window may close.
+bool ConfirmClose();

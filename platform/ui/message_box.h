@@ -9,7 +9,7 @@
 namespace ui {
 
 enum class Buttons { Ok, OkCancel };
-enum class Icon { None, Information };
+enum class Icon { None, Information, Error };
 enum class Result { Ok, Cancel };
 
 struct MessageBoxCall {

@@ -1,0 +1,142 @@
+#pragma once
+// bandcfg's main window. One class over several files, one per concern:
+// main_window.cpp (start-up, texts, close), main_window_layout.cpp (controls
+// and their places), main_window_lists.cpp (record lists),
+// main_window_keys.cpp (custom key values tab), main_window_commands.cpp
+// (Add/Edit/Delete on the tabs), main_window_link.cpp (data link and its
+// display, port dialog), main_window_write.cpp (writing a wristband).
+
+#include <array>
+
+#include "common/records_store.h"
+#include "platform/store/store.h"
+#include "platform/ui/controls.h"
+
+class TForm1 : public ui::Form, private RecordsStoreWindow {
+public:
+    // Builds the layout (the enabled timers are armed here), then runs FormCreate.
+    TForm1();
+    ~TForm1() override;
+
+    // Toolbar
+    ui::GroupBox* GroupBox7;
+    ui::Image* Image3;  // link off line
+    ui::Image* Image4;  // link on line
+    ui::Image* Image5;  // fixed picture
+    ui::Button* SpeedButton1;  // COM PORT
+    ui::Button* SpeedButton4;  // read a wristband (not visible)
+    ui::Button* SpeedButton5;  // Write Watch
+    ui::Button* SpeedButton6;  // Quit
+    ui::RadioButton* RadioButton7;  // English
+    ui::RadioButton* RadioButton8;  // 简体中文
+    ui::Image* Image2;  // done picture, beneath the toolbar
+
+    ui::PageControl* PageControl1;
+    // Staff tab
+    ui::ListView* ListView1;
+    ui::CheckBox* CheckBox4;
+    ui::Button* BitBtn1;
+    ui::Button* BitBtn2;
+    ui::Button* BitBtn3;
+    ui::Button* BitBtn24;  // Call, not visible and disabled in this program
+    // Area tab
+    ui::ListView* ListView4;
+    ui::Button* BitBtn13;
+    ui::Button* BitBtn14;
+    ui::Button* BitBtn15;
+    ui::Button* BitBtn16;
+    // Caller tab
+    ui::ListView* ListView2;
+    ui::Button* BitBtn5;
+    ui::Button* BitBtn6;
+    ui::Button* BitBtn21;
+    ui::Button* BitBtn7;
+    ui::Button* BitBtn8;
+    // Key value tab: slots A to E
+    ui::Label* Label4;
+    ui::Label* Label21;
+    std::array<ui::RadioButton*, 5> KeySlotRadios;  // RadioButton1 .. RadioButton5
+    ui::RadioButton* RadioButton6;                  // no slot
+    std::array<ui::Edit*, 5> KeyNameEdits;          // Edit21, Edit23, Edit25, Edit27, Edit29
+    std::array<ui::Edit*, 5> KeyValueEdits;         // Edit22, Edit24, Edit26, Edit28, Edit30
+    std::array<ui::Button*, 5> KeyClearButtons;     // BitBtn25 .. BitBtn29
+    ui::Edit* Edit31;  // last key number (not visible)
+    // Keypad tab
+    ui::ListView* ListView3;
+    ui::Button* BitBtn9;
+    ui::Button* BitBtn10;
+    ui::Button* BitBtn11;
+    ui::Button* BitBtn12;
+
+    ui::Edit* Edit4;        // last reported code (under the tabs)
+    ui::CheckBox* CheckBox1;  // custom keys go into the image (not visible)
+    ui::ProgressBar* PB1;
+
+    ui::Timer* Timer1;  // 200 ms, link status display
+    ui::Timer* Timer2;  // 1000 ms, hides the done picture
+    ui::Timer* Timer3;  // never enabled here
+    ui::Timer* Timer4;  // never enabled here
+    ui::Timer* Timer5;  // never enabled here
+    ui::Timer* Timer6;  // 100 ms, custom key capture
+    ui::Timer* Timer7;  // 30 ms, data link step
+
+    store::Connection ADOConnection1;
+    store::Query ADOQuery1{ADOConnection1};
+
+    // Start-up, texts, close
+    void FormCreate();
+    void FormPaint();
+    bool FormCloseQuery();
+    void FormClose();
+    void SpeedButton6Click();
+    void RadioButton7Click();
+    void RadioButton8Click();
+
+    // Record lists
+    void LoadStaffList();
+    void LoadAreaList();
+    void LoadCallerList();
+    void LoadKeypadList();
+    void ReloadAllLists();
+    int CountTableRows(const std::string& table);
+    void ListView1SelectItem(int row, bool selected);
+    void CheckBox4MouseDown();
+    void CheckBox4Click();
+
+    // Custom key values
+    void LoadKeyValues();
+
+    // Data link, its display and the port dialog
+    void Timer7Timer();
+    void Timer1Timer();
+    void Timer2Timer();
+    void SpeedButton1Click();
+    void OpenStoredDataPort();
+
+    // Writing a wristband
+    void Button3Click();
+
+private:
+    void buildLayout();
+    void buildToolbar();
+    void buildStaffTab(QWidget* sheet);
+    void buildAreaTab(QWidget* sheet);
+    void buildCallerTab(QWidget* sheet);
+    void buildKeyValueTab(QWidget* sheet);
+    void buildKeypadTab(QWidget* sheet);
+    void setEnglishStartTexts();
+
+    // Each concern file connects its own handlers.
+    void wireLists();
+    void wireKeyValues();
+    void wireCommands();
+    void wireLink();
+    void wireWrite();
+
+    // RecordsStoreWindow
+    void applyStoredLanguage(bool english) override;
+    void repaint() override;
+};
+
+// The main window, through which handlers and dialogs reach it.
+extern TForm1* Form1;

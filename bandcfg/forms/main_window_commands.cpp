@@ -1,0 +1,5 @@
+// Add, Edit, Delete and Clear under the record lists.
+
+#include "bandcfg/forms/main_window.h"
+
+void TForm1::wireCommands() {}

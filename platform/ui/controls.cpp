@@ -1,0 +1,419 @@
+#include "controls.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTabBar>
+
+namespace ui {
+
+QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string ss(const QString& text) { return text.toUtf8().toStdString(); }
+
+void place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(left, top, width, height);
+}
+
+void setFontPx(QWidget* widget, int pixels, bool bold) {
+    QFont f = widget->font();
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    widget->setFont(f);
+}
+
+namespace {
+QColor colorOf(uint32_t rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+}  // namespace
+
+void setBackground(QWidget* widget, uint32_t rgb) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Window, colorOf(rgb));
+    widget->setPalette(p);
+    widget->setAutoFillBackground(true);
+}
+
+void setFieldColor(QWidget* widget, uint32_t rgb) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Base, colorOf(rgb));
+    widget->setPalette(p);
+}
+
+void setTextColor(QWidget* widget, uint32_t rgb) {
+    QPalette p = widget->palette();
+    p.setColor(QPalette::WindowText, colorOf(rgb));
+    p.setColor(QPalette::Text, colorOf(rgb));
+    p.setColor(QPalette::ButtonText, colorOf(rgb));
+    widget->setPalette(p);
+}
+
+void setShown(QWidget* widget, bool shown) { widget->setVisible(shown); }
+
+// --- Form
+
+Form::Form() : QWidget(nullptr) { setAttribute(Qt::WA_DeleteOnClose, false); }
+
+void Form::setClientSize(int width, int height) { setFixedSize(width, height); }
+
+void Form::setCaption(const std::string& caption) {
+    QString c = qs(caption);
+    if (windowTitle() != c) setWindowTitle(c);
+}
+
+std::string Form::caption() const { return ss(windowTitle()); }
+
+void Form::setStayOnTop() { setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+
+void Form::setNoTitleBar() { setWindowFlag(Qt::FramelessWindowHint, true); }
+
+void Form::setNoCloseBox() {
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                   ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
+}
+
+void Form::centreOnScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect area = screen->availableGeometry();
+    move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form::centreOn(const QWidget* other) {
+    if (!other) return centreOnScreen();
+    QRect r = other->frameGeometry();
+    move(r.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Form::release() {
+    hide();
+    deleteLater();
+}
+
+void Form::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    guard(onPaint);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    if (onCloseQuery) guard([&] { canClose = onCloseQuery(); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    guard(onClose);
+    event->accept();
+}
+
+void Form::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    guard(onMouseDown);
+}
+
+// --- Edit
+
+Edit::Edit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this] { guard(onChange); });
+}
+
+std::string Edit::text() const { return ss(QLineEdit::text()); }
+
+void Edit::setText(const std::string& text) {
+    QString t = qs(text);
+    if (QLineEdit::text() != t) QLineEdit::setText(t);
+}
+
+namespace {
+
+// The character a key press types, as the key filters see it; 0 for none.
+char32_t typedCharacter(const QKeyEvent* event) {
+    if (event->key() == Qt::Key_Backspace) return 0x08;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return 0x0D;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    QString t = event->text();
+    if (t.isEmpty()) return 0;
+    char32_t c = t.toUcs4().value(0);
+    return c >= 0x20 && c != 0x7F ? c : 0;
+}
+
+}  // namespace
+
+void Edit::keyPressEvent(QKeyEvent* event) {
+    char32_t typed = typedCharacter(event);
+    if (typed == 0 || !onKeyPress) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    char32_t key = typed;
+    guard([&] { onKeyPress(key); });
+    if (key == typed) {
+        QLineEdit::keyPressEvent(event);
+    } else if (key != 0 && key >= 0x20) {
+        if (!isReadOnly()) insert(QString::fromUcs4(&key, 1));
+        event->accept();
+    } else {
+        event->accept();
+    }
+}
+
+void Edit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    guard(onMouseDown);
+}
+
+// --- Label, Button, CheckBox, RadioButton
+
+Label::Label(QWidget* parent, const std::string& caption) : QLabel(qs(caption), parent) {}
+
+void Label::setCaption(const std::string& caption) {
+    QString c = qs(caption);
+    if (text() != c) setText(c);
+}
+
+std::string Label::caption() const { return ss(text()); }
+
+Button::Button(QWidget* parent, const std::string& caption, bool flat) : QPushButton(qs(caption), parent) {
+    setFlat(flat);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] { guard(onClick); });
+}
+
+void Button::setCaption(const std::string& caption) {
+    QString c = qs(caption);
+    if (text() != c) setText(c);
+}
+
+std::string Button::caption() const { return ss(text()); }
+
+void Button::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(qs(caption), parent) {
+    connect(this, &QCheckBox::toggled, this, [this] { guard(onClick); });
+}
+
+void CheckBox::setCaption(const std::string& caption) {
+    QString c = qs(caption);
+    if (text() != c) setText(c);
+}
+
+void CheckBox::mousePressEvent(QMouseEvent* event) {
+    guard(onMouseDown);
+    QCheckBox::mousePressEvent(event);
+}
+
+RadioButton::RadioButton(QWidget* parent, const std::string& caption) : QRadioButton(qs(caption), parent) {
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) guard(onClick);
+    });
+}
+
+void RadioButton::setCaption(const std::string& caption) {
+    QString c = qs(caption);
+    if (text() != c) setText(c);
+}
+
+// --- ComboBox, Memo, GroupBox, Image, ProgressBar, PageControl
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    connect(this, &QComboBox::activated, this, [this] { guard(onChange); });
+}
+
+void ComboBox::setItems(const std::vector<std::string>& items) {
+    clear();
+    for (const std::string& i : items) addItem(qs(i));
+}
+
+std::string ComboBox::text() const { return currentIndex() < 0 ? std::string() : ss(currentText()); }
+
+std::string ComboBox::item(int index) const { return ss(itemText(index)); }
+
+Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setReadOnly(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    document()->setDocumentMargin(0);
+}
+
+void Memo::setLines(const std::vector<std::string>& lines) {
+    clear();
+    for (const std::string& l : lines) appendPlainText(qs(l));
+}
+
+void Memo::addLine(const std::string& line) { appendPlainText(qs(line)); }
+
+std::vector<std::string> Memo::lines() const {
+    std::vector<std::string> out;
+    for (const QString& l : toPlainText().split('\n')) out.push_back(ss(l));
+    return out;
+}
+
+GroupBox::GroupBox(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
+
+Image::Image(QWidget* parent) : QLabel(parent) {
+    setScaledContents(true);
+    setAlignment(Qt::AlignCenter);
+}
+
+void Image::setPicture(const QPixmap& picture) { setPixmap(picture); }
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+    setRange(0, 100);
+    setTextVisible(false);
+}
+
+void ProgressBar::setMax(int max) { setMaximum(max); }
+
+void ProgressBar::setPosition(int position) { setValue(std::clamp(position, minimum(), maximum())); }
+
+PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
+    // Flat, button-like tabs, narrow enough for five captions across the window.
+    setDocumentMode(true);
+    tabBar()->setStyleSheet("QTabBar::tab { padding: 4px 5px; border: 1px solid #b0b0b0; background: #e4e4e4; }"
+                            "QTabBar::tab:selected { background: #ffffff; border-bottom: none; }");
+}
+
+QWidget* PageControl::addSheet(const std::string& caption) {
+    auto* sheet = new QWidget;
+    addTab(sheet, qs(caption));
+    return sheet;
+}
+
+void PageControl::setSheetCaption(int index, const std::string& caption) {
+    QString c = qs(caption);
+    if (tabText(index) != c) setTabText(index, c);
+}
+
+// --- ListView
+
+ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tickBoxes, bool multiSelect)
+    : QTableWidget(0, static_cast<int>(columns.size()), parent), columns_(columns), tickBoxes_(tickBoxes) {
+    verticalHeader()->hide();
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(22);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        auto* header = new QTableWidgetItem(qs(columns[c].title));
+        header->setTextAlignment(columns[c].centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+        setHorizontalHeaderItem(c, header);
+        if (columns[c].width > 0) {
+            setColumnWidth(c, columns[c].width);
+        } else {
+            horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        }
+    }
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selectedNow, const QItemSelection& deselectedNow) {
+                if (!onSelectItem) return;
+                QList<int> on, off;
+                for (const QModelIndex& i : selectedNow.indexes())
+                    if (!on.contains(i.row())) on.push_back(i.row());
+                for (const QModelIndex& i : deselectedNow.indexes())
+                    if (!off.contains(i.row())) off.push_back(i.row());
+                for (int r : off) guard([&] { onSelectItem(r, false); });
+                for (int r : on) guard([&] { onSelectItem(r, true); });
+            });
+}
+
+void ListView::setColumnTitle(int column, const std::string& title) {
+    QTableWidgetItem* header = horizontalHeaderItem(column);
+    QString t = qs(title);
+    if (header && header->text() != t) header->setText(t);
+}
+
+std::string ListView::columnTitle(int column) const {
+    QTableWidgetItem* header = horizontalHeaderItem(column);
+    return header ? ss(header->text()) : std::string();
+}
+
+void ListView::clearRows() {
+    clearSelection();
+    setRowCount(0);
+}
+
+int ListView::addRow(const std::string& caption, const std::vector<std::string>& subItems) {
+    int row = rowCount();
+    insertRow(row);
+    auto* first = new QTableWidgetItem(qs(caption));
+    first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (tickBoxes_) first->setCheckState(Qt::Unchecked);
+    setItem(row, 0, first);
+    for (int i = 0; i < static_cast<int>(subItems.size()) && i + 1 < columnCount(); ++i) {
+        auto* cell = new QTableWidgetItem(qs(subItems[i]));
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (columns_[i + 1].centred) cell->setTextAlignment(Qt::AlignCenter);
+        setItem(row, i + 1, cell);
+    }
+    return row;
+}
+
+std::string ListView::caption(int row) const {
+    QTableWidgetItem* i = item(row, 0);
+    return i ? ss(i->text()) : std::string();
+}
+
+std::string ListView::subItem(int row, int index) const {
+    QTableWidgetItem* i = item(row, index + 1);
+    return i ? ss(i->text()) : std::string();
+}
+
+bool ListView::ticked(int row) const {
+    QTableWidgetItem* i = item(row, 0);
+    return i && i->checkState() == Qt::Checked;
+}
+
+void ListView::setTicked(int row, bool ticked) {
+    if (QTableWidgetItem* i = item(row, 0)) i->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+}
+
+bool ListView::selected(int row) const { return selectionModel()->isRowSelected(row, QModelIndex()); }
+
+void ListView::setRowSelected(int row, bool selected) {
+    QModelIndex index = model()->index(row, 0);
+    selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                        QItemSelectionModel::Rows);
+}
+
+int ListView::firstSelected() const {
+    for (int r = 0; r < rowCount(); ++r)
+        if (selected(r)) return r;
+    return -1;
+}
+
+int ListView::firstTicked() const {
+    for (int r = 0; r < rowCount(); ++r)
+        if (ticked(r)) return r;
+    return -1;
+}
+
+// --- Timer
+
+Timer::Timer(QObject* owner, int intervalMs, bool enabled, bool precise) : QObject(owner) {
+    timer_.setInterval(intervalMs);
+    timer_.setTimerType(precise ? Qt::PreciseTimer : Qt::CoarseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] { guard(onTimer); });
+    if (enabled) timer_.start();
+}
+
+void Timer::setEnabled(bool enabled) {
+    if (enabled && !timer_.isActive()) timer_.start();
+    if (!enabled) timer_.stop();
+}
+
+}  // namespace ui
