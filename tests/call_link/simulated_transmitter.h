@@ -1,12 +1,15 @@
 #pragma once
-// A pager transmitter on the far side of a pseudo-terminal, named in a device
-// folder as a serial port. It answers "ON LINE" to a test command and
-// "SEND OK" to a call, and records every command it received. The test
-// drives it between link steps with service(); there is no thread.
+// A pager transmitter on the device side of a pseudo-terminal that is named
+// in the test's device folder as a serial port. It answers "ON LINE" to a
+// test command and "SEND OK" to a call, and records every command it
+// received. The test drives it between link steps with service(); there is
+// no thread.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/fixtures/pseudo_terminal.h"
 
 class SimulatedTransmitter {
 public:
@@ -16,11 +19,7 @@ public:
         SplitOverTwoReads,  // half of each answer now, the rest at the next service()
     };
 
-    // Creates the line and links deviceFolder/portName to it.
-    SimulatedTransmitter(std::string deviceFolder, std::string portName);
-    ~SimulatedTransmitter();
-    SimulatedTransmitter(const SimulatedTransmitter&) = delete;
-    SimulatedTransmitter& operator=(const SimulatedTransmitter&) = delete;
+    SimulatedTransmitter(const fixtures::DeviceFolder& folder, const std::string& portName);
 
     void setAnswering(Answering answering) { answering_ = answering; }
 
@@ -37,22 +36,15 @@ public:
 
     // The device goes away: the line hangs up and the port's name no longer opens.
     void vanish();
-    // A new line under the same name.
+    // A new device under the same name.
     void comeBack();
 
 private:
-    void createLine();
-    void dropLine();
-    std::string takeWritten();
     void answer(const std::string& command);
-    int queuedAtProgram() const;
 
-    std::string deviceFolder_;
-    std::string portName_;
-    int master_ = -1;
-    int slave_ = -1;  // our own hold on the program's side, to see what is queued there
+    fixtures::PseudoTerminal line_;
     Answering answering_ = Answering::Normally;
     std::string heldBack_;
-    std::string partial_;
+    std::string pending_;  // the start of a command whose rest has not arrived
     std::vector<std::string> received_;
 };
