@@ -1,0 +1,94 @@
+#pragma once
+// The call queue and the link to the pager transmitter on the call port.
+//
+// Call fills the queue with the pager IDs of the ticked staff rows; every
+// 1.2 s step reads what the transmitter answered, reopens the port after a
+// comm error, and writes one text command: the next call while the queue has
+// IDs left, else a test command. The transmitter's answers drive what the
+// main window shows, through CallLinkView. Everything runs on the window
+// thread; the state below is process-wide, as the main window, the call-port
+// dialog and start-up all work on it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/serial/serial_port.h"
+
+// What the call link shows on the main window; the main window implements it.
+class CallLinkView {
+public:
+    virtual ~CallLinkView() = default;
+    virtual void setCallSentNoteVisible(bool visible) = 0;      // Label29
+    // Timer4, which hides the note; enabling it while it runs does not restart it.
+    virtual void setCallSentNoteTimerEnabled(bool enabled) = 0;
+    virtual void setCallButtonEnabled(bool enabled) = 0;        // BitBtn24
+    // true: the on-line picture Image4 shows and Image3 hides; false: the reverse.
+    virtual void setLinkOnLineShown(bool onLine) = 0;
+};
+
+inline constexpr size_t kCallQueueCapacity = 200;
+inline constexpr size_t kCallFrameLength = 15;
+inline constexpr size_t kTestFrameLength = 7;
+// Larger IDs have no three-digit form; Call leaves them out of the queue.
+inline constexpr int32_t kHighestPagerId = 999;
+// More queued reply bytes than this are discarded unread.
+inline constexpr uint32_t kMaxCallReplyBytes = 500;
+// Timer5 ticks (100 ms) that one "ON LINE" keeps the link on line.
+inline constexpr int32_t kCallLinkAliveTicks = 20;
+inline constexpr int kCallPortBaud = 19200;
+
+extern std::array<uint16_t, kCallQueueCapacity> CallQueue;
+extern uint16_t CallQueueCount;  // IDs in the current queue
+extern uint16_t CallQueueNext;   // index of the next ID to send; done when not below the count
+extern std::array<uint8_t, kCallFrameLength> CallFrameBuffer;
+extern serial::Port CallPortHandle;  // closed whenever the call port is
+extern uint8_t CallPortOpen;         // open and configured
+extern uint8_t CallPortReopenRequest;
+extern std::string CallPortName;     // e.g. "ttyUSB1"
+extern int32_t CallLinkAliveCount;   // Timer5 ticks left on line
+extern uint32_t MultimediaTimerRunning;
+extern uint32_t MultimediaTimerId;
+extern uint32_t MultimediaTimerPeriod;  // milliseconds
+
+// "AT+CALL=999+" and the pager ID as three digits with leading zeros;
+// pagerId must lie in 0 to 999.
+std::array<uint8_t, kCallFrameLength> CallCommandFrame(uint16_t pagerId);
+// "AT+TEST".
+std::array<uint8_t, kTestFrameLength> TestCommandFrame();
+
+// The Call button: the pager-ID texts of the ticked rows, in row order,
+// replace the queue, which restarts at its first ID. Nothing ticked changes
+// nothing. An ID outside 0 to 999 is left out; once the queue is full the
+// remaining rows are left out. A text that is not a number throws
+// ui::ConversionError: the IDs before it are stored from position 0, while
+// the count and the next index keep their values.
+void FillCallQueue(const std::vector<std::string>& tickedPagerIds);
+
+// A comm error is any error other than a framing error alone.
+bool IsCallPortCommError(uint32_t errors);
+
+// Timer3, every 1200 ms: ReadCallPortReply, ReopenCallPort, SendNextCallFrame.
+void CallLinkStep(CallLinkView& view);
+// Reads and handles what the transmitter sent since the last step.
+void ReadCallPortReply(CallLinkView& view);
+// Reopens the call port, silently, when a comm error asked for it.
+void ReopenCallPort();
+// Writes the next call of the queue, or a test command when the queue is done.
+void SendNextCallFrame();
+// Writes the bytes when the call port is open; the result is not examined.
+void WriteCallPort(const uint8_t* buffer, size_t length);
+
+// Timer4: hides the call-sent note and stops itself.
+void HideCallSentNote(CallLinkView& view);
+// Timer5, every 100 ms: counts the on-line window down and shows the link state.
+void CountDownCallLinkAlive(CallLinkView& view);
+
+// The 10 ms periodic timer the program runs from start-up until the first
+// reopen or the window's close. It is kept as state only: a Linux timer needs
+// no resolution request, so nothing is asked of the system.
+void StartMultimediaTimer();
+void StopMultimediaTimer();
+void MultimediaTimerProc();
