@@ -1,0 +1,73 @@
+#pragma once
+// The data-port link: bandcfg's request/reply conversation with a wristband
+// over the data cable port, one step per 30 ms tick. One frame is sent, its
+// reply is read a fixed number of ticks later, then the next frame goes out.
+// Idle, the link polls the wristband and sets its clock; a write or read
+// sequence runs stage by stage on the same machinery. The port itself
+// (DataPortName, DataPortHandle, DataPortOpen) lives in common/data_port.h.
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <string>
+
+// Stage values. Each is the command byte of its frames, except
+// CmdWriteGlyphPairing, whose frames and replies carry CmdWritePairing's byte.
+enum DataCommand : uint8_t {
+    CmdPoll = 0x01,
+    CmdReadPairing = 0x02,
+    CmdWritePairing = 0x03,
+    CmdWriteGlyphPairing = 4,
+    CmdClearPairing = 0x10,
+    CmdReadKeypadInfo = 0x12,
+    CmdWriteLabelGlyphs = 0x14,
+    CmdWriteKeypadInfo = 0x16,
+    CmdClearCustomKeys = 0x20,
+    CmdReadCustomKeys = 0x22,
+    CmdWriteCustomKey = 0x23,
+    CmdWriteKeyGlyphs = 0x24,
+    CmdWritePagerId = 0x26,
+    CmdSetClock = 0x28,
+    CmdWriteStaffGlyphs = 0x34,
+    CmdWriteStaffName = 0x36,
+};
+
+// Process-wide link state.
+extern uint8_t DataPortReopenRequest;  // a reopen of DataPortName is due
+extern int32_t DataLinkWait;           // ticks left until the next step
+extern uint8_t DataLinkBusy;           // a command sequence runs
+extern int32_t IdleFrameCount;         // idle frames since the last clock frame, 0..5
+extern int32_t DataLinkAliveCount;     // 3 after every good frame; counted down by the status display
+extern uint32_t LastReceivedCode;      // last caller code of a poll reply
+extern uint32_t LastReportedId;        // the same code, kept whole; all bits set at start
+extern uint8_t LastKeyNumber;          // low 4 bits of the last code
+extern uint8_t WriteNameFlag;          // the write ends with the staff name
+extern std::string StaffNameToWrite;   // UTF-8; sent as at most 10 GBK bytes
+
+// What the link shows on the main window; the main window implements it.
+struct DataLinkDisplay {
+    virtual ~DataLinkDisplay() = default;
+    virtual void setProgress(int position) = 0;
+    // A poll reply brought a caller code (shown in hex, the key as one digit).
+    virtual void showReportedCode(uint32_t code, uint8_t keyNumber) = 0;
+    // Whether custom key values are in use: the read then includes the keys.
+    virtual bool customKeysChecked() = 0;
+};
+
+// Installs the display; nullptr removes it.
+void setDataLinkDisplay(DataLinkDisplay* display);
+
+// Local time for the clock frame; localtime_r of now unless replaced.
+using LocalClock = std::function<std::tm()>;
+void setDataLinkClock(LocalClock clock);
+
+// One tick of the link (Timer7).
+void StepDataLink();
+// The three parts of a step, in this order.
+void ReadDataPortReply();
+void ReopenDataPort();
+void SendNextDataFrame();
+
+// Writes the bytes when the port is open; the outcome shows as a reply or none.
+void WriteDataPort(const uint8_t* bytes, size_t n);
