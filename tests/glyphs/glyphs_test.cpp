@@ -35,9 +35,9 @@ private:
 };
 
 // A cell whose every byte tells which code it belongs to.
-Cell patternCell(uint8_t seed) {
+Cell patternCell(uint8_t base) {
     Cell cell{};
-    for (size_t i = 0; i < cell.size(); ++i) cell[i] = static_cast<uint8_t>(seed + i * 7);
+    for (size_t i = 0; i < cell.size(); ++i) cell[i] = static_cast<uint8_t>(base + i * 7);
     return cell;
 }
 
