@@ -1,0 +1,256 @@
+#include "bandcfg/download_image.h"
+
+#include "bandcfg/device_image.h"
+#include "bandcfg/glyphs.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/conversion.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kMaxGlyphPairings = 50;
+constexpr uint16_t kMaxTextPairings = 450;
+constexpr uint16_t kMaxKeypads = 50;
+constexpr size_t kGridPairingRows = 450;
+constexpr size_t kGridKeypadRows = 50;
+constexpr size_t kKeySlots = 5;
+
+constexpr size_t kGlyphLabelMax = 24;  // 25-byte field with its terminator
+constexpr size_t kSentLabelMax = 9;    // the link sends ten bytes of the field
+constexpr uint8_t kGlyphMark = 0x80;
+
+constexpr uint16_t kRoundStep = 512;
+constexpr uint16_t kBlockBytes = 256;
+
+// The GBK form of a UTF-8 text, up to its first NUL as a C string would end.
+std::string gbkText(const std::string& utf8) {
+    std::string gbk = text::toGbk(utf8);
+    gbk.resize(std::strlen(gbk.c_str()));
+    return gbk;
+}
+
+// The longest start of `gbk` of at most maxBytes bytes that ends on a
+// character boundary (a byte of 0x80 or more starts a two-byte character).
+std::string cutToFit(const std::string& gbk, size_t maxBytes) {
+    size_t end = 0;
+    while (end < gbk.size()) {
+        size_t step = static_cast<unsigned char>(gbk[end]) >= 0x80 && end + 1 < gbk.size() ? 2 : 1;
+        if (end + step > maxBytes) break;
+        end += step;
+    }
+    return gbk.substr(0, end);
+}
+
+void putU32(Record32& record, size_t at, uint32_t value) {
+    record[at] = static_cast<uint8_t>(value >> 24);
+    record[at + 1] = static_cast<uint8_t>(value >> 16);
+    record[at + 2] = static_cast<uint8_t>(value >> 8);
+    record[at + 3] = static_cast<uint8_t>(value);
+}
+
+void putU16(Record32& record, size_t at, uint16_t value) {
+    record[at] = static_cast<uint8_t>(value >> 8);
+    record[at + 1] = static_cast<uint8_t>(value);
+}
+
+// The text and its terminator; the bytes behind it keep what they held.
+void putText(Record32& record, size_t at, const std::string& gbk) {
+    std::copy(gbk.begin(), gbk.end(), record.begin() + at);
+    record[at + gbk.size()] = 0;
+}
+
+// A glyph area and its fill. The link sends the area in 256-byte blocks up to
+// the fill rounded to 512 bytes, so the fill may only grow as far as the
+// largest multiple of 512 inside the area.
+class GlyphArea {
+public:
+    template <size_t N>
+    GlyphArea(std::array<uint8_t, N>& bytes, uint16_t& fill)
+        : bytes_(bytes.data()), usable_(N / kRoundStep * kRoundStep), fill_(fill) {}
+
+    uint16_t fill() const { return fill_; }
+
+    bool fits(const std::string& gbk) const { return fill_ + GlyphBytesOf(gbk.c_str()) <= usable_; }
+
+    // The text's glyphs at the fill; the fill grows by their size.
+    void render(const std::string& gbk) {
+        uint32_t written = RenderGlyphs(gbk.c_str(), bytes_ + fill_);
+        if (written != kNoGlyphs) fill_ = static_cast<uint16_t>(fill_ + written);
+    }
+
+    uint16_t roundToBlocks() { return RoundToGlyphBlocks(fill_); }
+
+private:
+    uint8_t* bytes_;
+    size_t usable_;
+    uint16_t& fill_;
+};
+
+// The steps both builders share, writing into one device image.
+class ImageBuilder {
+public:
+    explicit ImageBuilder(QZ274_info_class& image)
+        : image_(image),
+          labels_(image.LabelGlyphArea, image.LabelGlyphBytes),
+          keys_(image.KeyGlyphArea, image.KeyGlyphBytes),
+          staff_(image.StaffGlyphArea, image.StaffGlyphBytes) {
+        image_.LabelGlyphBytes = 0;
+    }
+
+    void addCaller(uint32_t id, const std::string& labelUtf8) {
+        const std::string label = gbkText(labelUtf8);
+        if (HasDoubleByteChar(label.c_str()))
+            addGlyphPairing(id, cutToFit(label, kGlyphLabelMax), labelUtf8);
+        else
+            addTextPairing(id, cutToFit(label, kSentLabelMax));
+    }
+
+    void addKeypad(uint32_t id, const std::string& nameUtf8) {
+        const std::string name = cutToFit(gbkText(nameUtf8), kGlyphLabelMax);
+        if (keypads_ >= kMaxKeypads || !labels_.fits(name)) return;
+        Record32& record = image_.KeypadRecords[keypads_];
+        putU32(record, 0, id);
+        record[4] = kGlyphMark;
+        putU16(record, 5, labels_.fill());
+        putText(record, 7, name);
+        image_.KeypadTextRefs[keypads_] = nameUtf8;
+        labels_.render(name);
+        ++keypads_;
+    }
+
+    void startKeys() { image_.KeyGlyphBytes = 0; }
+
+    void addKey(const std::string& nameUtf8, uint8_t value) {
+        const std::string name = cutToFit(gbkText(nameUtf8), kSentLabelMax);
+        if (customKeys_ >= kKeySlots || !keys_.fits(name)) return;
+        auto& copy = image_.KeyNameTexts[customKeys_];
+        copy.fill(0);
+        std::copy(name.begin(), name.end(), copy.begin());
+        image_.KeyValues[customKeys_] = value;
+        image_.KeyGlyphOffsets[customKeys_] = keys_.fill();
+        Record32& record = image_.CustomKeyRecords[customKeys_];
+        putU16(record, 0, keys_.fill());
+        putText(record, 2, name);
+        keys_.render(name);
+        ++customKeys_;
+    }
+
+    void renderStaffName(const std::string& nameUtf8) {
+        image_.StaffGlyphBlocks = 0;
+        image_.StaffGlyphIndex = 0;
+        image_.StaffGlyphBytes = 0;
+        const std::string name = gbkText(nameUtf8);
+        if (staff_.fits(name)) staff_.render(name);
+    }
+
+    // Counts, rounding and the custom key switch; the staff area is rounded
+    // only by a build that rendered the staff name.
+    void finish(bool customKeysChecked, bool staffRendered) {
+        image_.GlyphPairingCount = glyphPairings_;
+        image_.TextPairingCount = textPairings_;
+        image_.KeypadRecordCount = keypads_;
+        image_.CustomKeyCount = customKeys_;
+        image_.LabelGlyphBlocks = labels_.roundToBlocks();
+        image_.KeyGlyphBlocks = keys_.roundToBlocks();
+        if (staffRendered) image_.StaffGlyphBlocks = staff_.roundToBlocks();
+        if (!customKeysChecked) {
+            image_.CustomKeyCount = 0;
+            image_.KeyGlyphBlocks = 0;
+        }
+    }
+
+private:
+    void addGlyphPairing(uint32_t id, const std::string& label, const std::string& labelUtf8) {
+        if (glyphPairings_ >= kMaxGlyphPairings || !labels_.fits(label)) return;
+        Record32& record = image_.GlyphPairingRecords[glyphPairings_];
+        putU32(record, 0, id);
+        record[4] = kGlyphMark;
+        putU16(record, 5, labels_.fill());
+        putText(record, 7, label);
+        image_.LabelGlyphOffsets[glyphPairings_] = labels_.fill();
+        image_.LabelTextRefs[glyphPairings_] = labelUtf8;
+        labels_.render(label);
+        ++glyphPairings_;
+    }
+
+    void addTextPairing(uint32_t id, const std::string& label) {
+        if (textPairings_ >= kMaxTextPairings) return;
+        Record32& record = image_.TextPairingRecords[textPairings_];
+        putU32(record, 0, id);
+        putText(record, 4, label);
+        ++textPairings_;
+    }
+
+    QZ274_info_class& image_;
+    GlyphArea labels_;
+    GlyphArea keys_;
+    GlyphArea staff_;
+    uint16_t glyphPairings_ = 0;
+    uint16_t textPairings_ = 0;
+    uint16_t keypads_ = 0;
+    uint16_t customKeys_ = 0;
+};
+
+}  // namespace
+
+uint16_t RoundToGlyphBlocks(uint16_t& fill) {
+    if (fill % kRoundStep != 0) fill = static_cast<uint16_t>((fill / kRoundStep + 1) * kRoundStep);
+    return fill / kBlockBytes;
+}
+
+uint32_t ParseHexText(const std::string& text) {
+    return static_cast<uint32_t>(ui::StrToInt("$" + text));
+}
+
+uint8_t ParseHexDigit(const std::string& text) {
+    return static_cast<uint8_t>(ParseHexText(text.substr(0, 1)));
+}
+
+void BuildDownloadImage(const std::array<std::string, 5>& keyNames,
+                        const std::array<std::string, 5>& keyValues, bool customKeysChecked,
+                        const std::string& staffName) {
+    QZ274_info_class& image = DeviceImage;
+    const download_class& rows = image.Download;
+    ImageBuilder builder(image);
+
+    const auto callers = std::clamp<int32_t>(rows.CallerCount, 0, rows.CallerIds.size());
+    for (int32_t i = 0; i < callers; ++i)
+        builder.addCaller(ParseHexText(rows.CallerIds[i]), rows.CallerAreas[i]);
+
+    const auto keypads = std::clamp<int32_t>(rows.KeypadCount, 0, rows.KeypadIds.size());
+    for (int32_t i = 0; i < keypads; ++i)
+        if (image.KeypadSelected[i] == 1)
+            builder.addKeypad(static_cast<uint32_t>(ui::StrToInt(rows.KeypadIds[i])), rows.KeypadNames[i]);
+
+    builder.startKeys();
+    for (size_t slot = 0; slot < kKeySlots; ++slot)
+        if (!keyNames[slot].empty() && !keyValues[slot].empty())
+            builder.addKey(keyNames[slot], ParseHexDigit(keyValues[slot]));
+
+    builder.renderStaffName(staffName);
+    builder.finish(customKeysChecked, true);
+}
+
+void BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const GridRow> keypadRows,
+                         const std::array<std::string, 5>& keyNames,
+                         const std::array<std::string, 5>& keyValues, bool customKeysChecked) {
+    ImageBuilder builder(DeviceImage);
+
+    for (const GridRow& row : pairingRows.first(std::min(pairingRows.size(), kGridPairingRows))) {
+        if (row.text.empty()) break;
+        builder.addCaller(ParseHexText(row.number), row.text);
+    }
+    for (const GridRow& row : keypadRows.first(std::min(keypadRows.size(), kGridKeypadRows))) {
+        if (row.text.empty()) break;
+        builder.addKeypad(static_cast<uint32_t>(ui::StrToInt(row.number)), row.text);
+    }
+
+    builder.startKeys();
+    for (size_t slot = 0; slot < kKeySlots; ++slot)
+        if (!keyNames[slot].empty() && !keyValues[slot].empty())
+            builder.addKey(keyNames[slot], static_cast<uint8_t>(ui::StrToInt(keyValues[slot])));
+
+    builder.finish(customKeysChecked, false);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Builds the download image in DeviceImage: the pairing, keypad and custom key
+// records and the three glyph areas that the data link sends to a wristband.
+//
+// Texts arrive as UTF-8 and are written in their GBK form. Nothing is written
+// outside a record field or a glyph area:
+// - a text longer than what its record carries is cut at a character boundary
+//   so that it fits with its terminator (24 bytes for glyph labels and keypad
+//   names; 9 bytes for text labels and key names, of which the link sends ten
+//   bytes with the terminator);
+// - a record whose glyphs would not fit its area, rounded up to whole 512-byte
+//   steps, is left out of the image, as is a caller beyond a table's capacity;
+//   a staff name whose glyphs do not fit gets no glyphs.
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The value of hexadecimal `text`, all 32 bits kept ("FFFFFFF0" is a valid
+// pattern). Throws ui::ConversionError when the text is not hexadecimal.
+uint32_t ParseHexText(const std::string& text);
+
+// The value 0..15 of the first character of `text`, a hexadecimal digit.
+// Throws ui::ConversionError when it is not one.
+uint8_t ParseHexDigit(const std::string& text);
+
+// Rounds a glyph area's fill above 0 up to a multiple of 512 and returns the
+// number of 256-byte blocks the link sends from the area (0 for an empty one).
+uint16_t RoundToGlyphBlocks(uint16_t& fill);
+
+// Builds the image from DeviceImage.Download and DeviceImage.KeypadSelected,
+// the five custom key slots A..E (name box, value box holding one hexadecimal
+// digit), whether the custom keys go into the image, and the name of the
+// staff member whose wristband is written. A caller ID that is not
+// hexadecimal or a keypad ID that is not decimal throws ui::ConversionError
+// and ends the build at that row.
+void BuildDownloadImage(const std::array<std::string, 5>& keyNames,
+                        const std::array<std::string, 5>& keyValues, bool customKeysChecked,
+                        const std::string& staffName);
+
+// Columns 1 and 2 of a row of the pairing grid (caller ID, label) or of the
+// keypad grid (keypad number, name).
+struct GridRow {
+    std::string number;
+    std::string text;
+};
+
+// The older build from the hidden grid editor: the pairing rows and keypad
+// rows as they stand in their grids (a row with an empty text ends each list)
+// and the hidden key panel, whose value boxes hold decimal numbers. The staff
+// name's glyphs, fill and block count keep their values.
+void BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const GridRow> keypadRows,
+                         const std::array<std::string, 5>& keyNames,
+                         const std::array<std::string, 5>& keyValues, bool customKeysChecked);
