@@ -103,8 +103,33 @@ public:
     void CheckBox4MouseDown();
     void CheckBox4Click();
 
-    // Custom key values
+    // Custom key values (slot 1..5 is A..E)
     void LoadKeyValues();
+    void CheckKeyNameLength(ui::Edit& edit);
+    void Edit11KeyPress(char32_t& key);
+    void KeySlotRadioClick(int slot);   // RadioButton1Click .. RadioButton5Click
+    void RadioButton6Click();
+    void Timer6Timer();
+    void KeyClearButtonClick(int slot);  // BitBtn25Click .. BitBtn29Click
+    void FormMouseDown();
+
+    // Commands under the lists
+    void BitBtn1Click();   // staff Add
+    void BitBtn2Click();   // staff Edit
+    void BitBtn3Click();   // staff Delete
+    void BitBtn13Click();  // area Add
+    void BitBtn14Click();  // area Edit
+    void BitBtn15Click();  // area Delete
+    void BitBtn16Click();  // area Clear
+    void BitBtn5Click();   // caller Add
+    void BitBtn6Click();   // caller Edit
+    void BitBtn21Click();  // caller Batch Edit
+    void BitBtn7Click();   // caller Delete
+    void BitBtn8Click();   // caller Clear
+    void BitBtn9Click();   // keypad Add
+    void BitBtn10Click();  // keypad Edit
+    void BitBtn11Click();  // keypad Delete
+    void BitBtn12Click();  // keypad Clear
 
     // Data link, its display and the port dialog
     void Timer7Timer();
