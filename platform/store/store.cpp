@@ -62,7 +62,7 @@ std::string dataSourceOf(const std::string& connectionString) {
 void createDatabase(const std::string& connectionString) {
     std::string path = dataSourceOf(connectionString);
     std::error_code ec;
-    if (std::filesystem::exists(path, ec)) throw Error("Database already exists.");
+    if (std::filesystem::is_regular_file(path, ec)) throw Error("Database already exists.");
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     // An empty database file is made on first write: write the header now,
