@@ -310,7 +310,11 @@ TEST_P(DataLinkAbortTest, FiveFailedStepsEndTheSequenceWithOneBoxWhilePollingGoe
 
 INSTANTIATE_TEST_SUITE_P(Failures, DataLinkAbortTest,
                          ::testing::Values(AbortCase{true, 0, "数据写入失败", "通讯错误"},
-                                           AbortCase{false, 1, "Data  write failed", "Communication error"}));
+                                           AbortCase{false, 1, "Data  write failed", "Communication error"}),
+                         [](const ::testing::TestParamInfo<AbortCase>& info) {
+                             return std::string(info.param.silent ? "NoReply" : "BadChecksum") +
+                                    (info.param.language == 1 ? "English" : "Chinese");
+                         });
 
 TEST_F(DataLinkTest, FailedStepsWhileIdleAreNotCounted) {
     sim.setSilent(true);
