@@ -1,0 +1,147 @@
+// Frame spacing of the data link driven by a real 30 ms precise timer, with
+// the simulated wristband answering on a pseudo-terminal from a second
+// thread. Idle frames should come 300 ms apart (10 ticks), record frames
+// 60 ms apart (2 ticks).
+
+#include "bandcfg/data_link.h"
+#include "bandcfg/device_image.h"
+#include "common/data_port.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_wristband.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Spacing {
+    double meanMs = 0;
+    double minMs = 0;
+    double maxMs = 0;
+    size_t intervals = 0;
+};
+
+Spacing spacingOf(const std::vector<Clock::time_point>& times) {
+    Spacing s;
+    if (times.size() < 2) return s;
+    std::vector<double> gaps;
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+    double sum = 0;
+    for (double g : gaps) sum += g;
+    s.meanMs = sum / static_cast<double>(gaps.size());
+    s.minMs = *std::min_element(gaps.begin(), gaps.end());
+    s.maxMs = *std::max_element(gaps.begin(), gaps.end());
+    s.intervals = gaps.size();
+    return s;
+}
+
+void resetLink() {
+    DeviceImage = QZ274_info_class{};
+    DataPortReopenRequest = 0;
+    DataLinkWait = 0;
+    DataLinkBusy = 0;
+    IdleFrameCount = 0;
+    DataLinkAliveCount = 0;
+}
+
+// Runs the link on a 30 ms precise timer until `done` (given the ticks so
+// far), with the wristband answering from its own thread; returns the arrival
+// times of the frames whose command byte `counts`.
+std::vector<Clock::time_point> runLink(const std::function<bool(uint8_t)>& counts, const std::function<void()>& start,
+                                       const std::function<bool(int)>& done) {
+    fixtures::DeviceFolder folder;
+    fixtures::PseudoTerminal line(folder, "ttyUSB0");
+    fixtures::SimulatedWristband sim(line);
+    resetLink();
+    DataPortName = "ttyUSB0";
+    OpenDataPort(DataPortName);
+    start();
+
+    std::atomic<bool> stop{false};
+    std::thread wristband([&] {
+        while (!stop) sim.serviceOnce(20);
+    });
+
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(30);
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        StepDataLink();
+        if (done(++ticks)) loop.quit();
+    });
+    timer.start();
+    loop.exec();
+    timer.stop();
+
+    stop = true;
+    wristband.join();
+    CloseDataPort();
+
+    std::vector<Clock::time_point> times;
+    for (size_t i = 0; i < sim.received().size(); ++i)
+        if (counts(sim.received()[i][1])) times.push_back(sim.receivedAt()[i]);
+    return times;
+}
+
+void report(benchmark::State& state, const Spacing& s, double targetMs) {
+    state.counters["mean_ms"] = s.meanMs;
+    state.counters["min_ms"] = s.minMs;
+    state.counters["max_ms"] = s.maxMs;
+    state.counters["intervals"] = static_cast<double>(s.intervals);
+    state.counters["error_pct"] = std::abs(s.meanMs - targetMs) / targetMs * 100.0;
+    if (std::abs(s.meanMs - targetMs) > 0.05 * targetMs) state.SkipWithError("mean spacing off by more than 5 %");
+}
+
+}  // namespace
+
+// Idle cycle: every frame, poll or clock, 10 ticks after the previous one.
+static void BM_IdleFrames(benchmark::State& state) {
+    Spacing s;
+    for (auto _ : state) {
+        auto frames = runLink([](uint8_t command) { return command == CmdPoll || command == CmdSetClock; },
+                              [] {}, [](int ticks) { return ticks > 10 * 120; });
+        s = spacingOf(frames);
+    }
+    report(state, s, 300.0);
+}
+
+// Text pairing records: one frame every 2 ticks.
+static void BM_RecordFrames(benchmark::State& state) {
+    Spacing s;
+    for (auto _ : state) {
+        auto records = runLink([](uint8_t command) { return command == CmdWritePairing; },
+                               [] {
+                                   DeviceImage.TextPairingCount = 150;
+                                   DeviceImage.NextCommand = CmdWritePairing;
+                               },
+                               [](int) { return DeviceImage.PairingDone == 1; });
+        s = spacingOf(records);
+    }
+    report(state, s, 60.0);
+}
+
+BENCHMARK(BM_IdleFrames)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RecordFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,522 @@
+#include "bandcfg/data_link.h"
+#include "bandcfg/device_image.h"
+#include "common/data_port.h"
+#include "common/language.h"
+#include "platform/text/gbk.h"
+#include "platform/ui/message_box.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_wristband.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::dataFrame;
+
+struct FakeDisplay : DataLinkDisplay {
+    std::vector<int> progress;
+    std::vector<std::pair<uint32_t, uint8_t>> codes;
+    bool customKeys = true;
+    void setProgress(int position) override { progress.push_back(position); }
+    void showReportedCode(uint32_t code, uint8_t key) override { codes.emplace_back(code, key); }
+    bool customKeysChecked() override { return customKeys; }
+};
+
+const Bytes kPoll = {0xA5, 0x01, 0x00, 0x00, 0xA6};
+
+// 2025-03-09 08:05:30, a Sunday.
+std::tm fixedTime() {
+    std::tm t{};
+    t.tm_year = 125;
+    t.tm_mon = 2;
+    t.tm_mday = 9;
+    t.tm_hour = 8;
+    t.tm_min = 5;
+    t.tm_sec = 30;
+    t.tm_wday = 0;
+    return t;
+}
+
+Bytes withIndex(uint8_t high, uint8_t low, const uint8_t* bytes, size_t n) {
+    Bytes data;
+    data.reserve(n + 2);
+    data.push_back(high);
+    data.push_back(low);
+    data.insert(data.end(), bytes, bytes + n);
+    return data;
+}
+
+class DataLinkTest : public ::testing::Test {
+protected:
+    fixtures::DeviceFolder folder;
+    fixtures::PseudoTerminal line{folder, "ttyUSB0"};
+    fixtures::SimulatedWristband sim{line};
+    FakeDisplay display;
+    std::vector<ui::MessageBoxCall> boxes;
+    std::function<void()> duringBox;
+    int ticks = 0;
+    std::vector<int> sendTicks;
+
+    void SetUp() override {
+        DeviceImage = QZ274_info_class{};
+        DataPortReopenRequest = 0;
+        DataLinkWait = 0;
+        DataLinkBusy = 0;
+        IdleFrameCount = 0;
+        DataLinkAliveCount = 0;
+        LastReceivedCode = 0;
+        LastReportedId = 0xFFFFFFFF;
+        LastKeyNumber = 0;
+        WriteNameFlag = 0;
+        StaffNameToWrite.clear();
+        LanguageFlag = 1;
+        setDataLinkDisplay(&display);
+        setDataLinkClock(fixedTime);
+        ui::setMessageBoxResponder([this](const ui::MessageBoxCall& call) {
+            boxes.push_back(call);
+            if (duringBox) duringBox();
+            return ui::Result::Ok;
+        });
+        DataPortName = "ttyUSB0";
+        OpenDataPort(DataPortName);
+        ASSERT_EQ(DataPortOpen, 1);
+    }
+
+    void TearDown() override {
+        CloseDataPort();
+        setDataLinkDisplay(nullptr);
+        setDataLinkClock(nullptr);
+        ui::setMessageBoxResponder(nullptr);
+    }
+
+    // One Timer7 tick; when the step sent a frame, the wristband answers it
+    // before the next tick.
+    void tick() {
+        const int32_t before = DataLinkWait;
+        StepDataLink();
+        const bool sent = DataLinkWait > 0 && before <= 1;
+        if (sent) {
+            sendTicks.push_back(ticks);
+            sim.serviceOnce();
+        }
+        ++ticks;
+    }
+
+    void tickUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) tick();
+    }
+
+    // Frames of the sequence: everything received, without the idle polls
+    // that follow its end.
+    std::vector<Bytes> sequenceFrames() const {
+        std::vector<Bytes> frames = sim.received();
+        while (!frames.empty() && frames.back() == kPoll) frames.pop_back();
+        return frames;
+    }
+
+    void fillPattern() {
+        QZ274_info_class& d = DeviceImage;
+        for (size_t i = 0; i < 4; ++i)
+            for (size_t j = 0; j < 32; ++j) {
+                d.GlyphPairingRecords[i][j] = static_cast<uint8_t>(0x10 + 16 * i + j);
+                d.TextPairingRecords[i][j] = static_cast<uint8_t>(0x40 + 16 * i + j);
+                d.KeypadRecords[i][j] = static_cast<uint8_t>(0x80 + 16 * i + j);
+                d.CustomKeyRecords[i][j] = static_cast<uint8_t>(0xC0 + 16 * i + j);
+            }
+        for (size_t k = 0; k < 1024; ++k) {
+            d.LabelGlyphArea[k] = static_cast<uint8_t>(k % 251);
+            d.KeyGlyphArea[k] = static_cast<uint8_t>(k % 241);
+            d.StaffGlyphArea[k] = static_cast<uint8_t>(k % 239);
+        }
+    }
+
+    // 0x00, the key index, its value byte, then the first 12 bytes of its record.
+    Bytes customKeyData(uint8_t key, uint8_t valueByte) {
+        Bytes data = withIndex(0x00, key, &valueByte, 1);
+        const Record32& record = DeviceImage.CustomKeyRecords[key];
+        data.insert(data.end(), record.begin(), record.begin() + 12);
+        return data;
+    }
+
+    Bytes glyphBlock(uint8_t command, const std::array<uint8_t, 20000>& area, uint8_t block) {
+        return dataFrame(command, withIndex(block, 0x00, area.data() + 256 * block, 256));
+    }
+};
+
+TEST_F(DataLinkTest, IdleSendsFivePollsThenTheClockEveryTenTicks) {
+    for (int i = 0; i < 70; ++i) tick();
+
+    EXPECT_EQ(sendTicks, (std::vector<int>{0, 10, 20, 30, 40, 50, 60}));
+    const Bytes clock = dataFrame(0x28, {0x08, 0x05, 0x30, 0x09, 0x03, 0x25, 0x00});
+    EXPECT_EQ(clock, (Bytes{0xA5, 0x28, 0x00, 0x07, 0x08, 0x05, 0x30, 0x09, 0x03, 0x25, 0x00, 0x42}));
+    EXPECT_EQ(sim.received(), (std::vector<Bytes>{kPoll, kPoll, kPoll, kPoll, kPoll, clock, kPoll}));
+    EXPECT_EQ(DataLinkAliveCount, 3);
+}
+
+TEST_F(DataLinkTest, PollReplyCarriesTheLastCallerCode) {
+    for (int i = 0; i < 21; ++i) tick();  // FF FF FF FF: nothing heard yet
+    EXPECT_EQ(DataLinkAliveCount, 3);
+    EXPECT_EQ(LastReceivedCode, 0u);
+    EXPECT_EQ(LastReportedId, 0xFFFFFFFFu);
+    EXPECT_TRUE(display.codes.empty());
+
+    sim.reportCode(0x1234567B);
+    for (int i = 0; i < 20; ++i) tick();
+    EXPECT_EQ(LastReceivedCode, 0x1234567Bu);
+    EXPECT_EQ(LastReportedId, 0x1234567Bu);
+    EXPECT_EQ(LastKeyNumber, 0xB);
+    ASSERT_FALSE(display.codes.empty());
+    EXPECT_EQ(display.codes.back(), std::make_pair(0x1234567Bu, uint8_t{0xB}));
+}
+
+TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
+    QZ274_info_class& d = DeviceImage;
+    fillPattern();
+    d.GlyphPairingCount = 2;
+    d.TextPairingCount = 2;
+    d.LabelGlyphBlocks = 2;
+    d.KeypadRecordCount = 1;
+    d.CustomKeyCount = 2;
+    d.KeyValues = {0, 7, 0, 0, 0};
+    d.KeyGlyphBlocks = 1;
+    d.StaffGlyphBlocks = 2;
+    d.TargetPagerId = 0x0123;
+    WriteNameFlag = 1;
+    StaffNameToWrite = "张三";
+    sim.setClearBusyReplies(1);  // the first clear is answered "not yet"
+    d.NextCommand = CmdClearPairing;
+
+    tickUntil([&] { return d.WriteDone == 1; }, 2000);
+    ASSERT_EQ(d.WriteDone, 1);
+
+    const Bytes clear = {0xA5, 0x10, 0x00, 0x00, 0xB5};
+    std::vector<Bytes> expected = {clear, clear};
+    for (uint8_t i = 0; i < 2; ++i)
+        expected.push_back(dataFrame(0x03, withIndex(0, i, d.GlyphPairingRecords[i].data(), 32)));
+    for (uint8_t i = 0; i < 2; ++i)
+        expected.push_back(dataFrame(0x03, withIndex(0, i, d.TextPairingRecords[i].data(), 14)));
+    for (uint8_t b = 0; b < 2; ++b) expected.push_back(glyphBlock(0x14, d.LabelGlyphArea, b));
+    expected.push_back(dataFrame(0x16, withIndex(0, 0, d.KeypadRecords[0].data(), 32)));
+    expected.push_back(dataFrame(0x26, {0x01, 0x23}));
+    // key 0 has value 0, which goes out as 0xFE
+    expected.push_back(dataFrame(0x23, customKeyData(0, 0xFE)));
+    expected.push_back(dataFrame(0x23, customKeyData(1, 0x07)));
+    expected.push_back(glyphBlock(0x24, d.KeyGlyphArea, 0));
+    expected.push_back(dataFrame(0x36, {0xD5, 0xC5, 0xC8, 0xFD, 0, 0, 0, 0, 0, 0}));
+    Bytes staffBlock0 = withIndex(0, 0, d.StaffGlyphArea.data(), 256);
+    Bytes staffBlock1 = withIndex(1, 0, d.StaffGlyphArea.data() + 256, 256);
+    expected.push_back(dataFrame(0x34, staffBlock0));
+    expected.push_back(dataFrame(0x34, staffBlock1));
+
+    EXPECT_EQ(sequenceFrames(), expected);
+    EXPECT_EQ(d.ClearDone, 1);
+    EXPECT_EQ(d.PairingDone, 1);
+    EXPECT_EQ(d.LabelGlyphsDone, 1);
+    EXPECT_EQ(DataLinkBusy, 0);
+    // short progress after pairing records and label glyphs, full afterwards
+    EXPECT_EQ(display.progress, (std::vector<int>{2, 4, 6, 7, 10, 12}));
+
+    // polling resumes in the step that finished the write
+    const size_t before = sim.received().size();
+    tick();
+    EXPECT_EQ(sim.received().size(), before);
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_EQ(sim.received().back(), kPoll);
+}
+
+TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
+    QZ274_info_class& d = DeviceImage;
+    fillPattern();
+    d.CustomKeyCount = 1;
+    d.KeyValues = {5, 0, 0, 0, 0};
+    d.KeyGlyphBlocks = 2;
+    d.NextCommand = CmdClearCustomKeys;
+
+    tickUntil([&] { return d.WriteDone == 1; }, 500);
+    ASSERT_EQ(d.WriteDone, 1);
+
+    EXPECT_EQ(sequenceFrames(), (std::vector<Bytes>{{0xA5, 0x20, 0x00, 0x00, 0xC5},
+                                                    dataFrame(0x23, customKeyData(0, 0x05)),
+                                                    glyphBlock(0x24, d.KeyGlyphArea, 0),
+                                                    glyphBlock(0x24, d.KeyGlyphArea, 1)}));
+}
+
+TEST_F(DataLinkTest, PagerIdOnlyWriteWithALongNameSendsTenBytesAndOneGlyphBlock) {
+    QZ274_info_class& d = DeviceImage;
+    fillPattern();
+    d.TargetPagerId = 999;
+    d.StaffGlyphBlocks = 0;
+    WriteNameFlag = 1;
+    StaffNameToWrite = "张三李四王五六";  // 14 GBK bytes
+    d.NextCommand = CmdWritePagerId;
+
+    tickUntil([&] { return d.WriteDone == 1; }, 500);
+    ASSERT_EQ(d.WriteDone, 1);
+
+    const std::string gbk = text::toGbk(StaffNameToWrite);
+    const Bytes firstTen(gbk.begin(), gbk.begin() + 10);
+    EXPECT_EQ(sequenceFrames(),
+              (std::vector<Bytes>{dataFrame(0x26, {0x03, 0xE7}), dataFrame(0x36, firstTen),
+                                  dataFrame(0x34, withIndex(0, 0, d.StaffGlyphArea.data(), 256))}));
+    EXPECT_EQ(sequenceFrames()[1].size(), 15u);
+}
+
+struct AbortCase {
+    bool silent;  // otherwise answers with a bad checksum
+    uint8_t language;
+    const char* text;
+    const char* caption;
+};
+
+class DataLinkAbortTest : public DataLinkTest, public ::testing::WithParamInterface<AbortCase> {};
+
+TEST_P(DataLinkAbortTest, FiveFailedStepsEndTheSequenceWithOneBoxWhilePollingGoesOn) {
+    const AbortCase c = GetParam();
+    LanguageFlag = c.language;
+    sim.setSilent(c.silent);
+    sim.setBadChecksum(!c.silent);
+    DeviceImage.TargetPagerId = 7;
+    DeviceImage.NextCommand = CmdWritePagerId;
+
+    size_t framesInBox = 0;
+    duringBox = [&] {
+        EXPECT_EQ(DataLinkBusy, 0);
+        sim.setSilent(false);
+        sim.setBadChecksum(false);
+        const size_t before = sim.received().size();
+        for (int i = 0; i < 35; ++i) tick();  // Timer7 keeps firing under the box
+        framesInBox = sim.received().size() - before;
+    };
+    for (int i = 0; i < 40; ++i) tick();
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].caption, c.caption);
+    EXPECT_EQ(framesInBox, 4u);  // idle polls under the box
+    const Bytes pager = dataFrame(0x26, {0x00, 0x07});
+    EXPECT_EQ(std::count(sim.received().begin(), sim.received().end(), pager), 5);
+    EXPECT_EQ(sim.received().back(), kPoll);
+    EXPECT_EQ(DeviceImage.WriteDone, 0);
+    EXPECT_EQ(DeviceImage.FailCount, 0);
+    EXPECT_EQ(DeviceImage.CurrentCommand, CmdWritePagerId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, DataLinkAbortTest,
+                         ::testing::Values(AbortCase{true, 0, "数据写入失败", "通讯错误"},
+                                           AbortCase{false, 1, "Data  write failed", "Communication error"}),
+                         [](const ::testing::TestParamInfo<AbortCase>& info) {
+                             return std::string(info.param.silent ? "NoReply" : "BadChecksum") +
+                                    (info.param.language == 1 ? "English" : "Chinese");
+                         });
+
+TEST_F(DataLinkTest, FailedStepsWhileIdleAreNotCounted) {
+    sim.setSilent(true);
+    for (int i = 0; i < 100; ++i) tick();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(DeviceImage.FailCount, 0);
+    EXPECT_EQ(sim.received().size(), 10u);
+}
+
+TEST_F(DataLinkTest, VanishedDeviceIsReopenedSilentlyWhenItComesBack) {
+    for (int i = 0; i < 15; ++i) tick();
+    line.vanish();
+    const size_t before = sim.received().size();
+    for (int i = 0; i < 30; ++i) tick();
+    EXPECT_EQ(DataPortOpen, 0);
+    EXPECT_EQ(DataPortReopenRequest, 1);
+    EXPECT_EQ(sim.received().size(), before);
+
+    line.comeBack();
+    tick();
+    EXPECT_EQ(DataPortOpen, 1);
+    EXPECT_EQ(DataPortReopenRequest, 0);
+    for (int i = 0; i < 10; ++i) tick();
+    EXPECT_EQ(sim.received().size(), before + 2);
+    EXPECT_EQ(sim.received().back(), kPoll);
+    EXPECT_EQ(DataLinkAliveCount, 3);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A child process that holds the port until told to let go.
+class PortHolder {
+public:
+    explicit PortHolder(const std::string& name) {
+        if (pipe(ready_) != 0 || pipe(release_) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            serial::Port port;
+            char ok = port.open(name) ? 1 : 0;
+            (void)!write(ready_[1], &ok, 1);
+            char c;
+            (void)!read(release_[0], &c, 1);
+            _exit(0);
+        }
+        char ok = 0;
+        (void)!read(ready_[0], &ok, 1);
+        holding_ = ok == 1;
+    }
+    ~PortHolder() { release(); }
+    bool holding() const { return holding_; }
+    void release() {
+        if (pid_ <= 0) return;
+        char c = 0;
+        (void)!write(release_[1], &c, 1);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) close(fd);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+TEST_F(DataLinkTest, PortHeldElsewhereShowsTheBoxAndIsTakenOnceFree) {
+    CloseDataPort();
+    PortHolder other("ttyUSB0");
+    ASSERT_TRUE(other.holding());
+    LanguageFlag = 0;
+
+    duringBox = [] { EXPECT_EQ(DataPortOpen, 0); };
+    OpenDataPort("ttyUSB0");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "该串口不存在或串口被占用!请检查...");
+    EXPECT_EQ(boxes[0].caption, "系统错误");
+    EXPECT_EQ(DataPortOpen, 0);
+    EXPECT_FALSE(DataPortHandle.isOpen());
+
+    for (int i = 0; i < 20; ++i) tick();  // retries silently
+    EXPECT_EQ(DataPortOpen, 0);
+    EXPECT_TRUE(sim.received().empty());
+
+    other.release();
+    tick();
+    EXPECT_EQ(DataPortOpen, 1);
+    ASSERT_EQ(sim.received().size(), 1u);
+    EXPECT_EQ(sim.received()[0], kPoll);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(DataLinkTest, OpenDataPortReplacesTheOpenPortAndKnowsOnlyListedNames) {
+    fixtures::PseudoTerminal second(folder, "ttyUSB1");
+    EXPECT_TRUE(SerialPortExists("ttyUSB1"));
+    EXPECT_FALSE(SerialPortExists("ttyusb1"));
+    OpenDataPort("ttyUSB1");
+    EXPECT_EQ(DataPortOpen, 1);
+    EXPECT_TRUE(boxes.empty());
+    serial::Port first;
+    EXPECT_TRUE(first.open("ttyUSB0")) << "the replaced port was not released";
+}
+
+TEST_F(DataLinkTest, MoreThan500QueuedBytesArePurgedWithoutJudgingTheStep) {
+    sim.setSilent(true);
+    DeviceImage.NextCommand = CmdWritePagerId;
+    tick();  // the pager ID frame goes out
+    DeviceImage.FailCount = 3;
+    sim.sendRaw(Bytes(600, 0x00));  // would pass the checksum if it were read
+    tick();
+    tick();
+
+    EXPECT_EQ(line.queuedAtPort(), 0u);
+    EXPECT_EQ(DeviceImage.FailCount, 3);
+    EXPECT_EQ(DataLinkAliveCount, 0);
+    EXPECT_EQ(DataLinkBusy, 1);
+    EXPECT_EQ(sim.received().size(), 2u);  // sent again in the same step
+}
+
+TEST_F(DataLinkTest, OneZeroByteIsAGoodFrameThatMatchesNoHandler) {
+    sim.setSilent(true);
+    DeviceImage.NextCommand = CmdWritePagerId;
+    tick();
+    DeviceImage.FailCount = 2;
+    sim.sendRaw({0x00});
+    tick();
+    tick();
+
+    EXPECT_EQ(DeviceImage.FailCount, 0);
+    EXPECT_EQ(DataLinkAliveCount, 3);
+    EXPECT_EQ(DataLinkBusy, 1);
+    EXPECT_EQ(DeviceImage.CurrentCommand, CmdWritePagerId);
+    EXPECT_EQ(DeviceImage.WriteDone, 0);
+}
+
+class DataLinkReadTest : public DataLinkTest {
+protected:
+    void startRead() {
+        QZ274_info_class& d = DeviceImage;
+        d.ReadPhase = d.ReadGlyphSlot = d.ReadTextSlot = d.ReadKeypadSlot = d.ReadKeySlot = 0;
+        d.GlyphPairingIndex = d.TextPairingIndex = d.KeypadIndex = d.CustomKeyIndex = 0;
+        d.ReadDone = 0;
+        d.NextCommand = CmdReadPairing;
+    }
+    void runRead() {
+        tickUntil([] { return DeviceImage.ReadDone == 1; }, 2000);
+        ASSERT_EQ(DeviceImage.ReadDone, 1);
+    }
+    long framesOf(uint8_t command) const {
+        return std::count_if(sim.received().begin(), sim.received().end(),
+                             [&](const Bytes& f) { return f[1] == command; });
+    }
+};
+
+TEST_F(DataLinkReadTest, ReadFillsTheReadBackLists) {
+    sim.setGlyphPairing(0, 0x0A0B0C0D, text::toGbk("一楼"));
+    sim.setGlyphPairing(7, 0xFFEE0011, text::toGbk("急诊室三号病房"));  // cut at 9 bytes
+    sim.setTextPairing(0, 0x00000123, "1234");
+    sim.setTextPairing(449, 0x00000456, "56");
+    sim.setKeypad(2, 300, text::toGbk("前台"));
+    sim.setCustomKey(0, 3, text::toGbk("加水"));
+    sim.setCustomKey(4, 9, "B");
+    startRead();
+    runRead();
+
+    const QZ274_info_class& d = DeviceImage;
+    EXPECT_EQ(d.GlyphPairingIndex, 2);
+    EXPECT_EQ(d.ReadBackGlyphList[0][0], "0A0B0C0D");
+    EXPECT_EQ(d.ReadBackGlyphList[0][1], "一楼");
+    EXPECT_EQ(d.ReadBackGlyphList[1][0], "FFEE0011");
+    EXPECT_EQ(d.ReadBackGlyphList[1][1], "急诊室三\xEF\xBF\xBD");  // half a character left
+    EXPECT_EQ(d.TextPairingIndex, 2);
+    EXPECT_EQ(d.ReadBackTextList[0][0], "00000123");
+    EXPECT_EQ(d.ReadBackTextList[0][1], "1234");
+    EXPECT_EQ(d.ReadBackTextList[1][1], "56");
+    EXPECT_EQ(d.KeypadIndex, 1);
+    EXPECT_EQ(d.ReadBackKeypadList[0][0], "300");
+    EXPECT_EQ(d.ReadBackKeypadList[0][1], "前台");
+    EXPECT_EQ(d.CustomKeyIndex, 2);
+    EXPECT_EQ(d.KeyValues[0], 3);
+    EXPECT_EQ(d.ReadBackKeyList[0][1], "加水");
+    EXPECT_EQ(d.KeyValues[1], 9);
+    EXPECT_EQ(d.ReadBackKeyList[1][1], "B");
+
+    const std::vector<Bytes>& frames = sim.received();
+    ASSERT_GE(frames.size(), 555u);
+    EXPECT_EQ(frames[0], dataFrame(0x02, {0x80, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(frames[49], dataFrame(0x02, {0x80, 0x31, 0x00, 0x01}));
+    EXPECT_EQ(frames[50], dataFrame(0x02, {0x00, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(frames[499], dataFrame(0x02, {0x01, 0xC1, 0x00, 0x01}));
+    EXPECT_EQ(frames[500], dataFrame(0x12, {0x00, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(frames[554], dataFrame(0x22, {0x00, 0x04, 0x00, 0x01}));
+    EXPECT_EQ(framesOf(0x22), 5);
+}
+
+TEST_F(DataLinkReadTest, WithoutCustomKeysTheReadEndsAfterTheKeypads) {
+    display.customKeys = false;
+    startRead();
+    runRead();
+    EXPECT_EQ(framesOf(0x02), 500);
+    EXPECT_EQ(framesOf(0x12), 50);
+    EXPECT_EQ(framesOf(0x22), 0);
+    EXPECT_EQ(DeviceImage.GlyphPairingIndex + DeviceImage.TextPairingIndex + DeviceImage.KeypadIndex, 0);
+}
+
+}  // namespace
