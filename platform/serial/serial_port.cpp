@@ -207,6 +207,10 @@ bool Port::configure(int baud) {
 
 void Port::close() {
     if (fd_ >= 0) {
+        // The exclusive-use flag belongs to the terminal, not to this
+        // descriptor: clear it, or the port stays refused to every opener
+        // but root after we let go.
+        ioctl(fd_, TIOCNXCL);
         ::close(fd_);  // releases the lock with the descriptor
         fd_ = -1;
     }
