@@ -8,11 +8,13 @@
 
 #include <array>
 
+#include "bandcfg/data_link.h"
+#include "bandcfg/link_status.h"
 #include "common/records_store.h"
 #include "platform/store/store.h"
 #include "platform/ui/controls.h"
 
-class TForm1 : public ui::Form, private RecordsStoreWindow {
+class TForm1 : public ui::Form, private RecordsStoreWindow, private DataLinkDisplay, private LinkStatusView {
 public:
     // Builds the layout (the enabled timers are armed here), then runs FormCreate.
     TForm1();
@@ -161,6 +163,21 @@ private:
     // RecordsStoreWindow
     void applyStoredLanguage(bool english) override;
     void repaint() override;
+
+    // DataLinkDisplay
+    void setProgress(int position) override;
+    void showReportedCode(uint32_t code, uint8_t keyNumber) override;
+    bool customKeysChecked() override;
+
+    // LinkStatusView
+    void focusPairingGrid() override;
+    void showDonePicture() override;
+    void hideDonePicture() override;
+    void enableTimer2() override;
+    void disableTimer2() override;
+    void hideProgress() override;
+    void setLinkOnline(bool online) override;
+    void showReadBack() override;
 };
 
 // The main window, through which handlers and dialogs reach it.
