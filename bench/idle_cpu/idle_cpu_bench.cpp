@@ -1,0 +1,93 @@
+// CPU use of bandcfg's main window while idle: the store loaded, the data link
+// polling a simulated wristband on a pseudo-terminal every 300 ms, the status
+// display and the key capture ticking. Reported as percent of one core, for
+// the window thread alone (the simulated wristband runs on its own thread).
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "bandcfg/forms/main_window.h"
+#include "bandcfg/globals.h"
+#include "common/data_port.h"
+#include "platform/store/program_folder.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_wristband.h"
+
+namespace {
+
+double threadCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void BM_IdleMainWindow(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("idle-cpu-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::current_path(folder);
+    store::setProgramFolderForTests(folder.string());
+
+    fixtures::DeviceFolder devices;
+    fixtures::PseudoTerminal line(devices, "ttyUSB0");
+    InitializeGlobals();
+    { TForm1 first; }  // makes the store
+    {
+        // The stored data cable port, as the port dialog would leave it.
+        TForm1 setup;
+        setup.ADOQuery1.clearSql();
+        setup.ADOQuery1.addSql("insert into COM_Table values('ttyUSB0')");
+        setup.ADOQuery1.execSql();
+        setup.ADOConnection1.close();
+        CloseDataPort();
+    }
+
+    std::atomic<bool> running{true};
+    std::thread wristband([&] {
+        fixtures::SimulatedWristband band(line);
+        while (running) band.serviceOnce(100);
+    });
+
+    for (auto _ : state) {
+        TForm1 window;
+        window.show();
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(state.range(0)), &loop, &QEventLoop::quit);
+        QElapsedTimer wall;
+        wall.start();
+        double cpuBefore = threadCpuSeconds();
+        loop.exec();
+        double cpu = threadCpuSeconds() - cpuBefore;
+        state.SetIterationTime(wall.elapsed() / 1000.0);
+        state.counters["cpu_percent_of_core"] = 100.0 * cpu / (wall.elapsed() / 1000.0);
+        state.counters["link_online"] = DataLinkAliveCount > 0 || window.SpeedButton5->isEnabled();
+        window.FormClose();
+    }
+    running = false;
+    wristband.join();
+    FinalizeGlobals();
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(folder);
+}
+
+BENCHMARK(BM_IdleMainWindow)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
