@@ -174,9 +174,23 @@ TEST_F(RecordsStoreTest, UnusableStoresRaiseSqliteErrorsAndKeepTheFile) {
 }
 
 TEST_F(RecordsStoreTest, ReadOnlyFolderCannotHoldANewStore) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    chmod(program.c_str(), 0555);
-    EXPECT_THROW(open(), store::Error);
+    // Root writes into any folder whatever its mode; a folder of the process
+    // file system refuses new files to everyone.
+    fs::path readOnly = program;
+    if (geteuid() == 0) {
+        readOnly = "/proc/self/fdinfo";
+    } else {
+        chmod(program.c_str(), 0555);
+    }
+    store::setProgramFolderForTests(readOnly.string());
+    fs::current_path(readOnly);
+    try {
+        open();
+        FAIL() << "no error";
+    } catch (const store::Error& e) {
+        EXPECT_STREQ(e.what(), "unable to open database file");
+    }
+    fs::current_path(program);
     chmod(program.c_str(), 0755);
 }
 
