@@ -318,7 +318,7 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
         if (columns[c].width > 0) {
             setColumnWidth(c, columns[c].width);
         } else {
-            horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         }
     }
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -106,6 +106,19 @@ TEST_F(RecordLists, AFailingReadKeepsTheListsAndStopsTheLoadsAfterIt) {
     EXPECT_EQ(form->ListView3->rowCount(), 1);
 }
 
+TEST_F(RecordLists, TheStaffListsAutoSizedColumnsShareTheWidthTheFixedOnesLeave) {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ui::ListView& list = *form->ListView1;
+    EXPECT_EQ(list.columnWidth(0), 100);
+    EXPECT_EQ(list.columnWidth(3), 100);
+    EXPECT_EQ(list.columnWidth(5), 98);
+    int total = 0;
+    for (int c = 0; c < list.columnCount(); ++c) total += list.columnWidth(c);
+    EXPECT_EQ(total, list.viewport()->width());
+    for (int c : {1, 2, 4, 6}) EXPECT_GE(list.columnWidth(c), 80) << c;
+}
+
 class StaffTicks : public RecordLists {
 protected:
     void SetUp() override {
