@@ -173,6 +173,7 @@ void TForm1::buildKeyValueTab(QWidget* sheet) {
         ui::setFontPx(KeyNameEdits[i], 16, true);
         ui::setTextColor(KeyNameEdits[i], Blue);
         ui::setFieldColor(KeyNameEdits[i], ui::White);
+        KeyNameEdits[i]->setToolTip(ui::qs("含中文限制5个字符以内，不含中文限制9个字符以内"));
 
         KeyValueEdits[i] = new ui::Edit(sheet);
         ui::place(KeyValueEdits[i], i == 1 ? 425 : 424, boxTops[i], i == 0 ? 58 : 57, 28);

@@ -109,7 +109,10 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    guard(onMouseDown);
+    // A press that a child control left unhandled (a label, a tab sheet, a
+    // right-button press on a check box) bubbles up to here; only a press on
+    // the window's own background is the window's.
+    if (childAt(event->position().toPoint()) == nullptr) guard(onMouseDown);
 }
 
 // --- Edit
@@ -315,7 +318,7 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
         if (columns[c].width > 0) {
             setColumnWidth(c, columns[c].width);
         } else {
-            horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
         }
     }
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,

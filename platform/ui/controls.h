@@ -181,7 +181,7 @@ class ListView : public QTableWidget {
 public:
     struct Column {
         std::string title;
-        int width;  // pixels; 0 sizes the column to its contents
+        int width;  // pixels; 0 shares the width the fixed columns leave with the other such columns
         bool centred;
     };
     ListView(QWidget* parent, const std::vector<Column>& columns, bool tickBoxes, bool multiSelect);

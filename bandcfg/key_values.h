@@ -1,0 +1,28 @@
+#pragma once
+// Custom key values: five slots A to E, each binding the number of a caller's
+// key (the low four bits of the code it sends) to a name the wristband shows.
+// A slot learns its number from the next code the wristband reports while the
+// slot is selected.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// 0 when no slot is selected, 1 to 5 for slots A to E.
+extern uint8_t SelectedKeySlot;
+
+// The key letter of each slot, in slot order; the key of its Key_Table row.
+inline constexpr std::array<const char*, 5> KeyLetters = {"A", "B", "C", "D", "E"};
+
+// A code's key number (its low four bits) as one upper-case hex digit, "0" to "F".
+std::string KeyNumberDigit(uint32_t code);
+
+// What is left of a reported code once its key number has been dealt with:
+// the caller part is dropped, the key number remains.
+inline constexpr uint32_t KeyNumberOnly(uint32_t code) { return code & 0xF; }
+
+// The message of an over-long key name: Chinese, with the same caption, in both languages.
+inline constexpr const char* KeyNameLimitText = "含中文限制4个字符以内，不含中文限制9个字符以内";
+inline constexpr const char* KeyNameLimitCaption = "输入限制";
+// Longest key name, in GBK bytes.
+inline constexpr int KeyNameLimitBytes = 9;

@@ -1,0 +1,287 @@
+// The custom key values tab on a real main window (off screen) over a real
+// store file: learning key numbers, naming keys, clearing slots.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "bandcfg/data_link.h"
+#include "bandcfg/forms/main_window.h"
+#include "bandcfg/globals.h"
+#include "bandcfg/key_values.h"
+#include "common/language.h"
+#include "forms_test_support.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+constexpr uint32_t Green = 0x9ADAA6;
+constexpr uint32_t White = 0xFFFFFF;
+constexpr uint32_t MedGray = 0xA0A0A4;
+
+uint32_t fieldColor(const QWidget* w) { return w->palette().color(QPalette::Base).rgb() & 0xFFFFFF; }
+
+// Types each character as one key press carrying it (QTest spells ASCII only).
+void typeText(QWidget* edit, const char* utf8) {
+    for (QChar c : QString::fromUtf8(utf8)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+    }
+}
+
+class KeyValuesTab : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitializeGlobals();
+        LanguageFlag = 1;
+        LastReceivedCode = 0;
+        SelectedKeySlot = 0;
+        form = std::make_unique<TForm1>();
+        form->PageControl1->setCurrentIndex(3);
+    }
+
+    // Slot 1..5 is A..E.
+    ui::Edit* name(int slot) { return form->KeyNameEdits[slot - 1]; }
+    ui::Edit* value(int slot) { return form->KeyValueEdits[slot - 1]; }
+    void select(int slot) { form->KeySlotRadios[slot - 1]->click(); }
+
+    Rows keyRow(const char* letter) {
+        return testsupport::queryRows(folder.store(),
+                                      std::string("select * from Key_Table where 键号='") + letter + "'");
+    }
+    void storeKey(const char* letter, const char* keyName, const char* keyValue) {
+        testsupport::execSql(folder.store(), std::string("update Key_Table set 键名='") + keyName + "', 键值='" +
+                                                 keyValue + "' where 键号='" + letter + "'");
+    }
+
+    void expectNoSlotSelected() {
+        EXPECT_EQ(SelectedKeySlot, 0);
+        EXPECT_TRUE(form->RadioButton6->isChecked());
+        for (int slot = 1; slot <= 5; ++slot) {
+            EXPECT_FALSE(form->KeySlotRadios[slot - 1]->isChecked()) << slot;
+            EXPECT_EQ(fieldColor(name(slot)), White) << slot;
+            EXPECT_EQ(fieldColor(value(slot)), MedGray) << slot;
+        }
+    }
+
+    testsupport::ProgramFolder folder;
+    testsupport::MessageBoxRecorder boxes;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(KeyValuesTab, StartsWithNoSlotSelectedAndTheStoredValuesInTheBoxes) {
+    expectNoSlotSelected();
+    for (int slot = 1; slot <= 5; ++slot) {
+        EXPECT_EQ(name(slot)->text(), "");
+        EXPECT_EQ(value(slot)->text(), "") << "the design text is replaced by the stored value";
+    }
+    EXPECT_TRUE(form->Timer6->enabled());
+}
+
+TEST_F(KeyValuesTab, SelectingASlotColoursItsBoxesGreenAndTheOthersPlain) {
+    select(3);
+    EXPECT_EQ(SelectedKeySlot, 3);
+    for (int slot = 1; slot <= 5; ++slot) {
+        EXPECT_EQ(fieldColor(name(slot)), slot == 3 ? Green : White) << slot;
+        EXPECT_EQ(fieldColor(value(slot)), slot == 3 ? Green : MedGray) << slot;
+    }
+    select(1);
+    EXPECT_EQ(SelectedKeySlot, 1);
+    EXPECT_EQ(fieldColor(name(3)), White);
+    EXPECT_EQ(fieldColor(value(1)), Green);
+
+    form->RadioButton6->click();
+    expectNoSlotSelected();
+}
+
+TEST_F(KeyValuesTab, AKeyNumberReportedBeforeASlotIsChosenWaitsForTheNextSlotSelected) {
+    LastReceivedCode = 0x12345673;
+    form->Timer6Timer();
+    EXPECT_EQ(LastReceivedCode, 3u) << "the caller part goes within one tick";
+    for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(value(slot)->text(), "");
+    EXPECT_TRUE(boxes.boxes.empty());
+
+    name(2)->setText("DOOR");
+    select(2);
+    // The real 100 ms timer takes it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return value(2)->text() == "3"; }, 2000));
+    EXPECT_EQ(keyRow("B"), (Rows{{"B", "DOOR", "3"}}));
+    expectNoSlotSelected();
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(KeyValuesTab, EachKeyNumberBecomesOneHexDigit) {
+    const struct {
+        uint32_t code;
+        const char* digit;
+    } cases[] = {{0x00ABCDE0, "0"}, {0x00ABCDEA, "A"}, {0x00ABCDEF, "F"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digit);
+        form->KeyClearButtonClick(4);
+        select(4);
+        LastReceivedCode = c.code;
+        form->Timer6Timer();
+        EXPECT_EQ(value(4)->text(), c.digit);
+        EXPECT_EQ(keyRow("D"), (Rows{{"D", "", c.digit}}));
+        EXPECT_EQ(SelectedKeySlot, 0);
+    }
+}
+
+TEST_F(KeyValuesTab, KeyNumberZeroIsTakenOnlyByASlotSelectedWhenItArrives) {
+    LastReceivedCode = 0x00ABCDE0;
+    form->Timer6Timer();
+    EXPECT_EQ(LastReceivedCode, 0u);
+    select(1);
+    form->Timer6Timer();
+    EXPECT_EQ(value(1)->text(), "");
+    EXPECT_EQ(SelectedKeySlot, 1);
+}
+
+TEST_F(KeyValuesTab, AKeyNumberAnotherSlotHoldsIsRefusedAndKeptWhole) {
+    storeKey("A", "CALL", "5");
+    form->ReloadAllLists();
+    select(3);
+    LastReceivedCode = 0x00ABCDE5;
+    form->Timer6Timer();
+    form->Timer6Timer();
+    EXPECT_EQ(value(3)->text(), "");
+    EXPECT_EQ(SelectedKeySlot, 3);
+    EXPECT_EQ(fieldColor(value(3)), Green);
+    EXPECT_EQ(LastReceivedCode, 0x00ABCDE5u);
+    EXPECT_EQ(keyRow("C"), (Rows{{"C", "", ""}}));
+
+    // The same when the selected slot holds it itself: a name typed meanwhile stays unstored.
+    select(1);
+    name(1)->setText("NEW");
+    form->Timer6Timer();
+    EXPECT_EQ(SelectedKeySlot, 1);
+    EXPECT_EQ(keyRow("A"), (Rows{{"A", "CALL", "5"}}));
+}
+
+TEST_F(KeyValuesTab, ASlotWithAValueTakesANewOneAndStoresItWithItsName) {
+    // The name travels as a parameter: a quote in it is stored as typed.
+    storeKey("A", "护士''站", "2");
+    form->ReloadAllLists();
+    ASSERT_EQ(name(1)->text(), "护士'站");
+    select(1);
+    LastReceivedCode = 0x01020305;
+    form->Timer6Timer();
+    EXPECT_EQ(value(1)->text(), "5");
+    EXPECT_EQ(keyRow("A"), (Rows{{"A", "护士'站", "5"}}));
+    EXPECT_EQ(LastReceivedCode, 5u);
+    expectNoSlotSelected();
+}
+
+TEST_F(KeyValuesTab, WithoutTheStoreFileACaptureSetsNothingButStillDropsTheCallerPart) {
+    select(2);
+    std::filesystem::remove(folder.store());
+    LastReceivedCode = 0x12345677;
+    form->Timer6Timer();
+    EXPECT_EQ(value(2)->text(), "");
+    EXPECT_EQ(SelectedKeySlot, 2);
+    EXPECT_EQ(LastReceivedCode, 7u);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(KeyValuesTab, APressOnTheWindowBackgroundDropsTheSelectionButLeavesItsLook) {
+    form->show();
+    select(1);
+    // A press on a control of the tab is the control's own.
+    QTest::mousePress(name(1), Qt::LeftButton);
+    QTest::mousePress(value(3), Qt::LeftButton);
+    QTest::mousePress(form->Label4, Qt::LeftButton);
+    QTest::mousePress(form->PageControl1->currentWidget(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(SelectedKeySlot, 1);
+
+    // Between the toolbar and the tabs lies the window's own background.
+    ASSERT_EQ(form->childAt(400, 50), nullptr);
+    QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(400, 50));
+    EXPECT_EQ(SelectedKeySlot, 0);
+    EXPECT_TRUE(form->KeySlotRadios[0]->isChecked());
+    EXPECT_EQ(fieldColor(name(1)), Green);
+
+    LastReceivedCode = 0x00ABCDE6;
+    form->Timer6Timer();
+    EXPECT_EQ(value(1)->text(), "");
+
+    select(1);  // already on: runs nothing
+    EXPECT_EQ(SelectedKeySlot, 0);
+    select(2);
+    EXPECT_EQ(SelectedKeySlot, 2);
+}
+
+TEST_F(KeyValuesTab, AClearButtonEmptiesItsSlotAndKeepsTheSelection) {
+    storeKey("E", "EXIT", "9");
+    storeKey("D", "DESK", "4");
+    form->ReloadAllLists();
+    select(3);
+    form->KeyClearButtons[4]->click();
+    EXPECT_EQ(name(5)->text(), "");
+    EXPECT_EQ(value(5)->text(), "");
+    EXPECT_EQ(keyRow("E"), (Rows{{"E", "", ""}}));
+    EXPECT_EQ(keyRow("D"), (Rows{{"D", "DESK", "4"}}));
+    EXPECT_EQ(name(4)->text(), "DESK");
+    EXPECT_EQ(SelectedKeySlot, 3);
+    EXPECT_EQ(fieldColor(name(3)), Green);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(KeyValuesTab, WithoutTheStoreFileAClearEmptiesTheBoxesThenFails) {
+    storeKey("B", "BED", "1");
+    form->ReloadAllLists();
+    std::filesystem::remove(folder.store());
+    EXPECT_THROW(form->KeyClearButtonClick(2), store::Error);
+    EXPECT_EQ(name(2)->text(), "");
+    EXPECT_EQ(value(2)->text(), "");
+}
+
+TEST_F(KeyValuesTab, AReloadPutsTheStoredNameBackOverAnUnstoredOne) {
+    storeKey("D", "DESK", "4");
+    form->ReloadAllLists();
+    QTest::keyClicks(name(4), "X");
+    ASSERT_EQ(name(4)->text(), "DESKX");
+    form->ReloadAllLists();
+    EXPECT_EQ(name(4)->text(), "DESK");
+    EXPECT_EQ(value(4)->text(), "4");
+}
+
+TEST_F(KeyValuesTab, AnOverLongNameIsDroppedWithTheChineseMessageInBothLanguages) {
+    for (uint8_t language : {0, 1}) {
+        SCOPED_TRACE(int(language));
+        LanguageFlag = language;
+        boxes.boxes.clear();
+        name(2)->setText("");
+
+        typeText(name(2), "护士站台A");  // 9 bytes
+        EXPECT_EQ(name(2)->text(), "护士站台A");
+        EXPECT_TRUE(boxes.boxes.empty());
+
+        QTest::keyClicks(name(2), "B");  // the tenth byte
+        EXPECT_EQ(name(2)->text(), "");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, "含中文限制4个字符以内，不含中文限制9个字符以内");
+        EXPECT_EQ(boxes.boxes[0].caption, "输入限制");
+        EXPECT_EQ(boxes.boxes[0].buttons, ui::Buttons::Ok);
+        EXPECT_EQ(boxes.boxes[0].icon, ui::Icon::None);
+    }
+}
+
+TEST_F(KeyValuesTab, TheNameKeyFilterUpperCasesLettersAndSwallowsPunctuationAndEnter) {
+    for (int slot = 1; slot <= 5; ++slot) {
+        SCOPED_TRACE(slot);
+        QTest::keyClicks(name(slot), "a,b!c");
+        QTest::keyClick(name(slot), Qt::Key_Return);
+        QTest::keyClicks(name(slot), "1 z");
+        EXPECT_EQ(name(slot)->text(), "ABC1 Z");
+        QTest::keyClick(name(slot), Qt::Key_Backspace);
+        EXPECT_EQ(name(slot)->text(), "ABC1 ");
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace
