@@ -120,6 +120,40 @@ TEST_F(RecordCommandsTest, EditHandsTheRowOver) {
     EXPECT_EQ(d->caption(), "Batch Edit Caller");
 }
 
+TEST_F(RecordCommandsTest, EditDialogTitlesFollowTheLanguage) {
+    seed("insert into STUFF_Table values('Ann','3','C1','男','','');"
+         "insert into Area_Table values('HALL');"
+         "insert into Call_Table values('HALL','11110000','Ann','3');"
+         "insert into KB_Table values('1','Desk')");
+    form->ListView1->setTicked(0, true);
+    for (ui::ListView* list : {form->ListView4, form->ListView2, form->ListView3}) list->setRowSelected(0, true);
+    struct Case {
+        void (TForm1::*edit)();
+        const char* chinese;
+        const char* english;
+    };
+    const Case cases[] = {
+        {&TForm1::BitBtn2Click, "修改员工", "Edit Staff"},
+        {&TForm1::BitBtn14Click, "修改区域", "Edit Area"},
+        {&TForm1::BitBtn6Click, "修改呼叫器", "Edit Caller"},
+        {&TForm1::BitBtn21Click, "批量修改呼叫器", "Batch Edit Caller"},
+        {&TForm1::BitBtn10Click, "修改键盘", "Edit Keypad"},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t language : {0, 1}) {
+            LanguageFlag = language;
+            (form.get()->*c.edit)();
+            QWidget* active = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (dynamic_cast<RecordDialog*>(w) && w->isVisible()) active = w;
+            ASSERT_NE(active, nullptr) << c.english;
+            EXPECT_EQ(ui::ss(active->windowTitle()), language ? c.english : c.chinese);
+            closeDialogs();
+        }
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(RecordCommandsTest, StaffDeleteRemovesEveryTickedRowAfterOneConfirmation) {
     seed("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','',''),"
          "('Cy','6','C3','男','',''),('Dee','7','C1','男','',''),('Eve','8','C4','男','','')");

@@ -87,7 +87,7 @@ TEST_F(StaffDialogTest, EditPrefillsTheTopmostTickedRowAndChoosesTheGenderByItsT
          "('C','3','C3','女','',''),('D','4','C4','Female','',''),('E','5','C5','','','')");
     const bool firstChosen[] = {true, true, false, false, false};
     for (int row = 0; row < 5; ++row) {
-        form->ListView1->setTicked(row + 1 < 5 ? row + 1 : row, true);  // a lower tick must not matter
+        form->ListView1->setTicked(4, true);  // a lower tick does not matter
         TForm4* d = openEdit(row);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->caption(), "Edit Staff");
