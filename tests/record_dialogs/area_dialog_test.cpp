@@ -51,7 +51,7 @@ TEST_F(AreaDialogTest, AddInBothLanguages) {
 }
 
 TEST_F(AreaDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
-    seed("insert into Area_Table values('HALL')");
+    prepare("insert into Area_Table values('HALL')");
     struct Case {
         uint8_t language;
         const char* name;
@@ -99,8 +99,8 @@ TEST_F(AreaDialogTest, TypedNamesAreUpperCaseWithoutPunctuationAndAtMostNineByte
 }
 
 TEST_F(AreaDialogTest, RenameChangesTheAreaAndItsCallers) {
-    seed("insert into Area_Table values('HALL'),('WARD')");
-    seed("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Ann','3')");
+    prepare("insert into Area_Table values('HALL'),('WARD')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Ann','3')");
     TForm5* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->caption(), "Edit Area");
@@ -122,7 +122,7 @@ TEST_F(AreaDialogTest, RenameChangesTheAreaAndItsCallers) {
 }
 
 TEST_F(AreaDialogTest, AStoredNameTooLongIsEmptiedAsTheDialogOpens) {
-    seed("insert into Area_Table values('ABCDEFGHIJ')");
+    prepare("insert into Area_Table values('ABCDEFGHIJ')");
     TForm5* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Edit1->text(), "");
@@ -130,7 +130,7 @@ TEST_F(AreaDialogTest, AStoredNameTooLongIsEmptiedAsTheDialogOpens) {
 }
 
 TEST_F(AreaDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
-    seed("insert into Area_Table values('HALL')");
+    prepare("insert into Area_Table values('HALL')");
     TForm5* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     d->Edit1->setText("LOBBY");
@@ -151,7 +151,7 @@ TEST_F(AreaDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
 
 TEST_F(AreaDialogTest, NamesWithQuotesAreStoredRenamedAndFoundAgainUnchanged) {
     const std::string quoted = "A'B\"C";
-    seed("insert into Call_Table values('" + std::string("A''B\"C") + "','11110000','Ann','3')");
+    prepare("insert into Call_Table values('" + std::string("A''B\"C") + "','11110000','Ann','3')");
     TForm5* d = openAdd();
     ASSERT_NE(d, nullptr);
     d->Edit1->setText(quoted);

@@ -11,8 +11,8 @@ class CallerDialogTest : public RecordDialogsTest {
 protected:
     void SetUp() override {
         RecordDialogsTest::SetUp();
-        seed("insert into Area_Table values('HALL'),('WARD')");
-        seed("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','','')");
+        prepare("insert into Area_Table values('HALL'),('WARD')");
+        prepare("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','','')");
     }
     TForm6* openAdd() {
         form->BitBtn5Click();
@@ -113,7 +113,7 @@ TEST_F(CallerDialogTest, TextsInEnglish) {
 }
 
 TEST_F(CallerDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
-    seed("insert into Call_Table values('HALL','11110000','Ann','3')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     struct Case {
         uint8_t language;
         uint32_t code;
@@ -139,7 +139,7 @@ TEST_F(CallerDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) 
 }
 
 TEST_F(CallerDialogTest, TheSameCallerIdWithAnotherPagerIdIsASecondRow) {
-    seed("insert into Call_Table values('HALL','11110000','Ann','3')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     TForm6* d = openAdd();
     ASSERT_NE(d, nullptr);
     chooseStaff(*d, 1);
@@ -151,8 +151,8 @@ TEST_F(CallerDialogTest, TheSameCallerIdWithAnotherPagerIdIsASecondRow) {
 }
 
 TEST_F(CallerDialogTest, WithoutAreasAndStaffTheRowHoldsEmptyNamesAndPagerId001) {
-    seed("delete from Area_Table");
-    seed("delete from STUFF_Table");
+    prepare("delete from Area_Table");
+    prepare("delete from STUFF_Table");
     TForm6* d = openAdd();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->ComboBox1->count(), 0);
@@ -164,7 +164,7 @@ TEST_F(CallerDialogTest, WithoutAreasAndStaffTheRowHoldsEmptyNamesAndPagerId001)
 }
 
 TEST_F(CallerDialogTest, EditPrefillsTheRowAndRewritesItByItsOldPair) {
-    seed("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5'),"
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5'),"
          "('WARD','22220000','Ann','3')");
     LanguageFlag = 0;
     TForm6* d = openEdit(1);
@@ -184,7 +184,7 @@ TEST_F(CallerDialogTest, EditPrefillsTheRowAndRewritesItByItsOldPair) {
 }
 
 TEST_F(CallerDialogTest, ACodeHeldWhenAnEditDialogOpensReplacesThePrefillAtTheFirstTick) {
-    seed("insert into Call_Table values('HALL','11110000','Ann','3')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     LastReceivedCode = 0x99990003;
     TForm6* d = openEdit(0);
     ASSERT_NE(d, nullptr);
@@ -196,7 +196,7 @@ TEST_F(CallerDialogTest, ACodeHeldWhenAnEditDialogOpensReplacesThePrefillAtTheFi
 }
 
 TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
-    seed("insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','22220000','Ann','3'),"
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','22220000','Ann','3'),"
          "('HALL','33330000','Ann','3')");
     TForm6* d = openBatch({0, 2});
     ASSERT_NE(d, nullptr);
@@ -217,7 +217,7 @@ TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
 }
 
 TEST_F(CallerDialogTest, EveryWayOutClearsBatchModeAndEnablesTheMainWindow) {
-    seed("insert into Call_Table values('HALL','11110000','Ann','3')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     testsupport::execSql(folder.store(), "insert into Call_Table values('NEW','1','N','1')");
     TForm6* d = openBatch({0});
     ASSERT_NE(d, nullptr);
@@ -244,8 +244,8 @@ TEST_F(CallerDialogTest, EveryWayOutClearsBatchModeAndEnablesTheMainWindow) {
 }
 
 TEST_F(CallerDialogTest, ChosenNamesWithQuotesTravelAsParameters) {
-    seed("insert into Area_Table values('A''B\"C')");
-    seed("insert into STUFF_Table values('x''); DELETE FROM STUFF_Table; --','9','C9','男','','')");
+    prepare("insert into Area_Table values('A''B\"C')");
+    prepare("insert into STUFF_Table values('x''); DELETE FROM STUFF_Table; --','9','C9','男','','')");
     TForm6* d = openAdd();
     ASSERT_NE(d, nullptr);
     d->ComboBox1->setCurrentIndex(2);

@@ -53,7 +53,7 @@ TEST_F(KeypadDialogTest, AddInBothLanguages) {
 }
 
 TEST_F(KeypadDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
-    seed("insert into KB_Table values('12','Desk')");
+    prepare("insert into KB_Table values('12','Desk')");
     struct Case {
         uint8_t language;
         const char* id;
@@ -111,7 +111,7 @@ TEST_F(KeypadDialogTest, IdAndNameRules) {
 }
 
 TEST_F(KeypadDialogTest, EditPrefillsTheSelectedRowAndRewritesItById) {
-    seed("insert into KB_Table values('1','Desk'),('2','Door')");
+    prepare("insert into KB_Table values('1','Desk'),('2','Door')");
     TForm8* d = openEdit(1);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->caption(), "Edit Keypad");
@@ -126,7 +126,7 @@ TEST_F(KeypadDialogTest, EditPrefillsTheSelectedRowAndRewritesItById) {
 }
 
 TEST_F(KeypadDialogTest, StoredValuesThatBreakARuleAreCorrectedAsTheDialogOpens) {
-    seed("insert into KB_Table values('1234','ABCDEFGHIJ')");
+    prepare("insert into KB_Table values('1234','ABCDEFGHIJ')");
     TForm8* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Edit1->text(), "001");
@@ -136,7 +136,7 @@ TEST_F(KeypadDialogTest, StoredValuesThatBreakARuleAreCorrectedAsTheDialogOpens)
 }
 
 TEST_F(KeypadDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
-    seed("insert into KB_Table values('1','Desk')");
+    prepare("insert into KB_Table values('1','Desk')");
     TForm8* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     d->Edit2->setText("Gate");

@@ -15,8 +15,8 @@ using ui::Icon;
 class RecordCommandsTest : public RecordDialogsTest {
 protected:
     // Inserts `count` rows built by `row` (an SQL expression of n).
-    void seedRows(const std::string& table, int count, const std::string& row) {
-        seed("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(count) +
+    void prepareRows(const std::string& table, int count, const std::string& row) {
+        prepare("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(count) +
              ") INSERT INTO " + table + " SELECT " + row + " FROM c");
     }
     int openDialogs() { return alive<TForm4>() + alive<TForm5>() + alive<TForm6>() + alive<TForm8>(); }
@@ -45,13 +45,13 @@ TEST_F(RecordCommandsTest, AddOpensItsDialogBelowTheLimitAndRefusesAtIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
-        seedRows(c.table, c.limit - 1, c.row);
+        prepareRows(c.table, c.limit - 1, c.row);
         (form.get()->*c.add)();
         EXPECT_EQ(openDialogs(), 1);
         EXPECT_EQ(DeviceImage.DialogMode, 0);
         deleteDialogs();
 
-        seed(std::string("INSERT INTO ") + c.table + " SELECT * FROM " + c.table + " LIMIT 1");
+        prepare(std::string("INSERT INTO ") + c.table + " SELECT * FROM " + c.table + " LIMIT 1");
         for (uint8_t language : {0, 1}) {
             boxes.boxes.clear();
             LanguageFlag = language;
@@ -65,17 +65,17 @@ TEST_F(RecordCommandsTest, AddOpensItsDialogBelowTheLimitAndRefusesAtIt) {
 }
 
 TEST_F(RecordCommandsTest, AreasHaveNoLimit) {
-    seedRows("Area_Table", 600, "'A'||n");
+    prepareRows("Area_Table", 600, "'A'||n");
     form->BitBtn13Click();
     EXPECT_NE(shown<TForm5>(), nullptr);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(RecordCommandsTest, CommandsWithoutTheirRowDoNothing) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','','')");
-    seed("insert into Area_Table values('HALL')");
-    seed("insert into Call_Table values('HALL','11110000','Ann','3')");
-    seed("insert into KB_Table values('1','Desk')");
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','','')");
+    prepare("insert into Area_Table values('HALL')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
+    prepare("insert into KB_Table values('1','Desk')");
     for (auto command : {&TForm1::BitBtn2Click, &TForm1::BitBtn3Click, &TForm1::BitBtn14Click,
                          &TForm1::BitBtn15Click, &TForm1::BitBtn6Click, &TForm1::BitBtn21Click,
                          &TForm1::BitBtn7Click, &TForm1::BitBtn10Click, &TForm1::BitBtn11Click})
@@ -87,7 +87,7 @@ TEST_F(RecordCommandsTest, CommandsWithoutTheirRowDoNothing) {
 }
 
 TEST_F(RecordCommandsTest, EditHandsTheRowOver) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','r1','o1'),('Bob','5','C2','女','r2','o2'),"
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','r1','o1'),('Bob','5','C2','女','r2','o2'),"
          "('Cy','6','C3','男','','')");
     form->ListView1->setTicked(2, true);
     form->ListView1->setTicked(1, true);
@@ -96,13 +96,13 @@ TEST_F(RecordCommandsTest, EditHandsTheRowOver) {
     EXPECT_EQ(DeviceImage.DialogMode, 1);
     closeDialogs();
 
-    seed("insert into Area_Table values('HALL'),('WARD')");
+    prepare("insert into Area_Table values('HALL'),('WARD')");
     form->ListView4->setRowSelected(1, true);
     form->BitBtn14Click();
     EXPECT_EQ(DeviceImage.EditedAreaName, "WARD");
     closeDialogs();
 
-    seed("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5')");
     form->ListView2->setRowSelected(1, true);
     form->BitBtn6Click();
     const call_class& c = DeviceImage.EditedCaller;
@@ -121,7 +121,7 @@ TEST_F(RecordCommandsTest, EditHandsTheRowOver) {
 }
 
 TEST_F(RecordCommandsTest, EditDialogTitlesFollowTheLanguage) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','','');"
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','','');"
          "insert into Area_Table values('HALL');"
          "insert into Call_Table values('HALL','11110000','Ann','3');"
          "insert into KB_Table values('1','Desk')");
@@ -155,9 +155,9 @@ TEST_F(RecordCommandsTest, EditDialogTitlesFollowTheLanguage) {
 }
 
 TEST_F(RecordCommandsTest, StaffDeleteRemovesEveryTickedRowAfterOneConfirmation) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','',''),"
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','',''),"
          "('Cy','6','C3','男','',''),('Dee','7','C1','男','',''),('Eve','8','C4','男','','')");
-    seed("insert into Call_Table values('HALL','11110000','Ann','3')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     for (int row : {0, 1, 4}) form->ListView1->setTicked(row, true);
     form->BitBtn3Click();
     ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -169,10 +169,10 @@ TEST_F(RecordCommandsTest, StaffDeleteRemovesEveryTickedRowAfterOneConfirmation)
 }
 
 TEST_F(RecordCommandsTest, DeleteTakesTheUpperSelectedRowOfItsOwnTableOnly) {
-    seed("insert into Area_Table values('HALL'),('WARD')");
-    seed("insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','11110000','Bob','5'),"
+    prepare("insert into Area_Table values('HALL'),('WARD')");
+    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','11110000','Bob','5'),"
          "('WARD','22220000','Ann','3')");
-    seed("insert into KB_Table values('1','Desk'),('2','Door')");
+    prepare("insert into KB_Table values('1','Desk'),('2','Door')");
     struct Case {
         ui::ListView* list;
         void (TForm1::*remove)();
@@ -228,7 +228,7 @@ TEST_F(RecordCommandsTest, ClearEmptiesItsOwnTableOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);
-        seed("delete from STUFF_Table; delete from Area_Table; delete from Call_Table; delete from KB_Table;"
+        prepare("delete from STUFF_Table; delete from Area_Table; delete from Call_Table; delete from KB_Table;"
              "insert into STUFF_Table values('Ann','3','C1','男','','');"
              "insert into Area_Table values('HALL'),('WARD');"
              "insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Ann','3');"
@@ -254,7 +254,7 @@ TEST_F(RecordCommandsTest, ClearEmptiesItsOwnTableOnly) {
 }
 
 TEST_F(RecordCommandsTest, AMissingStoreFileEndsADeleteQuietly) {
-    seed("insert into Area_Table values('HALL')");
+    prepare("insert into Area_Table values('HALL')");
     std::filesystem::rename(folder.store(), folder.path() / "moved.mdb");
     form->ListView4->setRowSelected(0, true);
     form->BitBtn15Click();
@@ -271,7 +271,7 @@ TEST_F(RecordCommandsTest, HostileKeysDeleteTheirOwnRowsOnly) {
         for (char ch : code) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
         testsupport::execSql(folder.store(), "insert into STUFF_Table values('N','1','" + quoted + "','男','','')");
     }
-    seed("insert into STUFF_Table values('Keep','2','K','男','','')");
+    prepare("insert into STUFF_Table values('Keep','2','K','男','','')");
     for (int row = 0; row < 3; ++row) form->ListView1->setTicked(row, true);
     form->BitBtn3Click();
     EXPECT_EQ(rows("select 姓名 from STUFF_Table"), (Rows{{"Keep"}}));

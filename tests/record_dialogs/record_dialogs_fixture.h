@@ -45,7 +45,7 @@ protected:
     }
 
     // Runs SQL on the store file, then reloads the main window's lists.
-    void seed(const std::string& sql) {
+    void prepare(const std::string& sql) {
         testsupport::execSql(folder.store(), sql);
         form->ReloadAllLists();
     }

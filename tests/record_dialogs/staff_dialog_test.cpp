@@ -38,7 +38,7 @@ TEST_F(StaffDialogTest, AddStoresTheRowWithTheGenderCaptionOfTheLanguageAndReloa
     for (Case c : {Case{1, false, "Add Staff", "Male"}, Case{1, true, "Add Staff", "Female"},
                    Case{0, false, "添加员工", "男"}, Case{0, true, "添加员工", "女"}}) {
         SCOPED_TRACE(c.gender);
-        seed("delete from STUFF_Table");
+        prepare("delete from STUFF_Table");
         LanguageFlag = c.language;
         TForm4* d = openAdd();
         ASSERT_NE(d, nullptr);
@@ -83,7 +83,7 @@ TEST_F(StaffDialogTest, TextsOfBothLanguages) {
 }
 
 TEST_F(StaffDialogTest, EditPrefillsTheTopmostTickedRowAndChoosesTheGenderByItsText) {
-    seed("insert into STUFF_Table values('A','1','C1','男','r','o'),('B','2','C2','Male','',''),"
+    prepare("insert into STUFF_Table values('A','1','C1','男','r','o'),('B','2','C2','Male','',''),"
          "('C','3','C3','女','',''),('D','4','C4','Female','',''),('E','5','C5','','','')");
     const bool firstChosen[] = {true, true, false, false, false};
     for (int row = 0; row < 5; ++row) {
@@ -105,8 +105,8 @@ TEST_F(StaffDialogTest, EditPrefillsTheTopmostTickedRowAndChoosesTheGenderByItsT
 }
 
 TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesTheCallersOfTheOldNameTheNewNameAndPagerId) {
-    seed("insert into STUFF_Table values('Ann','3','C1','Female','',''),('Ann','4','C2','Female','','')");
-    seed("insert into Call_Table values('Hall','11110000','Ann','3'),('Ward','22220000','Ann','4'),"
+    prepare("insert into STUFF_Table values('Ann','3','C1','Female','',''),('Ann','4','C2','Female','','')");
+    prepare("insert into Call_Table values('Hall','11110000','Ann','3'),('Ward','22220000','Ann','4'),"
          "('Hall','33330000','Bob','5')");
     TForm4* d = openEdit(0);
     ASSERT_NE(d, nullptr);
@@ -125,7 +125,7 @@ TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesTheCallersOfTheOldNameTheNewNa
 }
 
 TEST_F(StaffDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','','')");
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','','')");
     struct Case {
         uint8_t language;
         const char* pager;
@@ -149,7 +149,7 @@ TEST_F(StaffDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
 }
 
 TEST_F(StaffDialogTest, EditMayGiveARowAnotherRowsStaffCode) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','4','C2','男','','')");
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','4','C2','男','','')");
     TForm4* d = openEdit(1);
     ASSERT_NE(d, nullptr);
     d->Edit3->setText("C1");
@@ -188,7 +188,7 @@ TEST_F(StaffDialogTest, NameAndPagerIdRulesWhileTyping) {
 }
 
 TEST_F(StaffDialogTest, AStoredValueThatBreaksARuleIsCorrectedAsTheDialogOpens) {
-    seed("insert into STUFF_Table values('ABCDEFGHIJK','1234','C1','男','','')");
+    prepare("insert into STUFF_Table values('ABCDEFGHIJK','1234','C1','男','','')");
     TForm4* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Edit1->text(), "");
@@ -198,7 +198,7 @@ TEST_F(StaffDialogTest, AStoredValueThatBreaksARuleIsCorrectedAsTheDialogOpens) 
 }
 
 TEST_F(StaffDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
-    seed("insert into STUFF_Table values('Ann','3','C1','男','','')");
+    prepare("insert into STUFF_Table values('Ann','3','C1','男','','')");
     TForm4* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     fill(*d, "Zed", "9", "C9");
