@@ -1,0 +1,31 @@
+#pragma once
+// The area dialog: adds an area to Area_Table or renames one, carrying a
+// rename over to the callers of that area. The area tab's Add and Edit create
+// it (DialogMode, EditedAreaName).
+
+#include "bandcfg/forms/record_dialog.h"
+
+class TForm5 : public RecordDialog {
+public:
+    // Builds the dialog, runs FormCreate and shows it over the main window.
+    TForm5();
+
+    ui::Label* Label1;
+    ui::Edit* Edit1;  // area name, at most 9 bytes
+    ui::Memo* Memo1;
+    ui::Button* BitBtn5;  // OK
+    ui::Button* BitBtn1;  // Cancel
+
+    void FormCreate();
+    void BitBtn5Click();
+    void BitBtn1Click();
+    void FormClose();
+
+private:
+    void buildLayout();
+    void wireHandlers();
+    void closeDialog();
+    void renameArea(const std::string& newName);
+    // False when the name is already there (the dialog has closed then).
+    bool addArea(const std::string& name);
+};

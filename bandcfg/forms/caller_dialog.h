@@ -1,0 +1,46 @@
+#pragma once
+// The caller dialog: binds a caller's ID to an area and a staff member (whose
+// pager ID the row takes) in Call_Table. The ID is not typed: while the dialog
+// is open it takes the code the wristband last reported. Three modes, set by
+// the caller tab: add, edit one row, and batch edit, which gives every
+// selected caller row the same area, staff member and pager ID.
+
+#include "bandcfg/forms/record_dialog.h"
+
+class TForm6 : public RecordDialog {
+public:
+    // Builds the dialog, starts its timer, runs FormCreate and shows it over
+    // the main window.
+    TForm6();
+
+    ui::Label* Label2;
+    ui::Edit* Edit1;  // caller ID, read-only
+    ui::Label* Label1;
+    ui::ComboBox* ComboBox1;  // area
+    ui::Label* Label3;
+    ui::ComboBox* ComboBox2;  // staff
+    ui::Label* Label4;
+    ui::Label* Label5;        // pager ID of the chosen staff member
+    ui::CheckBox* CheckBox1;  // one key mode
+    ui::Button* BitBtn5;      // OK
+    ui::Button* BitBtn1;      // Cancel
+    ui::Timer* Timer1;        // 100 ms, caller ID capture
+
+    void FormCreate();
+    void ComboBox2Change();
+    void Timer1Timer();
+    void BitBtn5Click();
+    void BitBtn1Click();
+    void FormClose();
+
+private:
+    void buildLayout();
+    void wireHandlers();
+    void setEnglishTexts();
+    void fillChoices();
+    void prefill();
+    bool batchMode() const;
+    void closeDialog();
+    void updateSelectedCallers();
+    void updateEditedCaller();
+};

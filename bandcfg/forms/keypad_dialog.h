@@ -1,0 +1,31 @@
+#pragma once
+// The keypad dialog: adds one transmitting keypad to KB_Table or changes one.
+// The keypad tab's Add and Edit create it (DialogMode); to edit, it reads the
+// selected row of the keypad list itself.
+
+#include "bandcfg/forms/record_dialog.h"
+
+class TForm8 : public RecordDialog {
+public:
+    // Builds the dialog, runs FormCreate and shows it over the main window.
+    TForm8();
+
+    ui::Label* Label1;
+    ui::Edit* Edit1;  // keypad ID, at most 3 digits
+    ui::Label* Label2;
+    ui::Edit* Edit2;  // keypad name, at most 9 bytes
+    ui::Memo* Memo1;
+    ui::Button* BitBtn5;  // OK
+    ui::Button* BitBtn1;  // Cancel
+
+    void FormCreate();
+    void BitBtn5Click();
+    void BitBtn1Click();
+    void FormClose();
+
+private:
+    void buildLayout();
+    void wireHandlers();
+    void closeDialog();
+    std::string selectedKeypadText(int subItem) const;
+};

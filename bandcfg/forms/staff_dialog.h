@@ -1,0 +1,42 @@
+#pragma once
+// The staff dialog: adds one staff member to STUFF_Table or changes one, and
+// on a change gives the callers bound to the old name the new name and pager ID.
+// The staff tab's Add and Edit create it (DialogMode, EditedStaffRow).
+
+#include "bandcfg/forms/record_dialog.h"
+
+class TForm4 : public RecordDialog {
+public:
+    // Builds the dialog, runs FormCreate and shows it over the main window.
+    TForm4();
+
+    ui::Label* Label1;
+    ui::Edit* Edit1;  // name, at most 10 bytes
+    ui::Memo* Memo1;
+    ui::Label* Label2;
+    ui::Edit* Edit2;  // pager ID, at most 3 digits
+    ui::Label* Label3;
+    ui::Edit* Edit3;  // staff code
+    ui::Label* Label4;
+    ui::RadioButton* RadioButton1;
+    ui::RadioButton* RadioButton2;
+    ui::Label* Label5;
+    ui::Edit* Edit4;  // remark
+    ui::Label* Label6;
+    ui::Edit* Edit5;  // other
+    ui::Button* BitBtn5;  // OK
+    ui::Button* BitBtn1;  // Cancel
+
+    void FormCreate();
+    void BitBtn5Click();
+    void BitBtn1Click();
+    void FormClose();
+
+private:
+    void buildLayout();
+    void wireHandlers();
+    void setEnglishTexts();
+    void prefillEditedRow();
+    std::string chosenGender() const;
+    void closeDialog();
+};
