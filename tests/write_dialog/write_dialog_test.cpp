@@ -157,6 +157,30 @@ TEST_F(WriteDialogTest, OpeningAgainSelectsEveryKeypadAgain) {
     EXPECT_EQ(DeviceImage.Download.KeypadNames[0], "A1");
 }
 
+// A store edited by other means may hold more rows than the tables carry;
+// the dialogs take what fits and write nothing beyond it.
+TEST_F(WriteDialogTest, RowsBeyondTheTablesAreLeftOut) {
+    addWangFang();
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 51) "
+        "INSERT INTO KB_Table SELECT i, 'K' || i FROM n");
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 501) "
+        "INSERT INTO Call_Table SELECT 'R' || i, printf('%08X', i), '王芳', '12' FROM n");
+    openWindow();
+    TForm11* dialog = openWriteDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(DeviceImage.Download.KeypadCount, 50);
+    dialog->BitBtn2->click();
+    EXPECT_EQ(DeviceImage.KeypadChoiceCount, 50);
+    TForm12* choice = shownDialog<TForm12>();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_TRUE(choice->CheckBoxes[49]->isVisibleTo(choice));
+    choice->BitBtn5->click();
+    dialog->BitBtn5->click();
+    EXPECT_EQ(DeviceImage.Download.CallerCount, 500);
+    EXPECT_EQ(DeviceImage.Download.CallerIds[499], "000001F4");
+    EXPECT_EQ(DeviceImage.KeypadRecordCount, 50);
+}
+
 TEST_F(WriteDialogTest, MainWindowIsDisabledUntilCancelOrTheCloseBox) {
     addWangFang();
     openWindow();
