@@ -1,0 +1,53 @@
+#include "bandcfg/forms/keypad_choice_dialog.h"
+
+#include "bandcfg/device_image.h"
+#include "bandcfg/forms/main_window.h"
+#include "common/language.h"
+
+namespace {
+
+// Check box i stands in column i div 10 and row i mod 10 of a 5 x 10 grid.
+void placeInGrid(ui::CheckBox* box, int i) { ui::place(box, (i / 10) * 128 + 24, (i % 10) * 24 + 24, 100, 17); }
+
+}  // namespace
+
+TForm12::TForm12() {
+    setCaption("键盘选择");
+    setClientSize(645, 305);
+    setStayOnTop();
+    ui::setBackground(this, ui::ButtonFace);
+    ui::setFontPx(this, 16);
+
+    for (size_t i = 0; i < CheckBoxes.size(); ++i) {
+        CheckBoxes[i] = new ui::CheckBox(this, "");
+        CheckBoxes[i]->hide();
+    }
+    BitBtn5 = new ui::Button(this, "确定");
+    ui::place(BitBtn5, 280, 272, 89, 33);
+    BitBtn5->onClick = [this] { BitBtn5Click(); };
+
+    centreOn(Form1);
+    ui::guard([this] { FormCreate(); });
+    show();
+}
+
+void TForm12::FormCreate() {
+    if (LanguageFlag == 1) {
+        setCaption("Keypad select");
+        BitBtn5->setCaption("OK");
+    }
+    const QZ274_info_class& d = DeviceImage;
+    for (int i = 0; i < d.KeypadChoiceCount; ++i) {
+        ui::CheckBox* box = CheckBoxes[i];
+        placeInGrid(box, i);
+        box->setCaption(d.KeypadChoiceNames[i]);
+        box->setChecked(d.KeypadSelected[i] != 0);
+        box->show();
+    }
+}
+
+void TForm12::BitBtn5Click() {
+    QZ274_info_class& d = DeviceImage;
+    for (int i = 0; i < d.KeypadChoiceCount; ++i) d.KeypadSelected[i] = CheckBoxes[i]->isChecked() ? 1 : 0;
+    release();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The keypad choice of the write dialog: one check box per keypad, ticked when
+// the keypad goes into the next write. OK takes the ticks; the title bar's
+// close box only hides the dialog. It disables nothing.
+
+#include <array>
+
+#include "platform/ui/controls.h"
+
+class TForm12 : public ui::Form {
+public:
+    // Builds the dialog, runs FormCreate and shows it, centred on the main window.
+    TForm12();
+
+    std::array<ui::CheckBox*, 50> CheckBoxes;  // CheckBox1 .. CheckBox50
+    ui::Button* BitBtn5;                       // OK
+
+    void FormCreate();
+    void BitBtn5Click();
+};

@@ -1,0 +1,156 @@
+// A wristband written end to end: the real windows, the store, the data link
+// on a pseudo-terminal and a simulated wristband answering every frame.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "write_fixture.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::dataFrame;
+
+const Bytes kPoll = {0xA5, 0x01, 0x00, 0x00, 0xA6};
+
+// A record or block index (two bytes) followed by n bytes of a table or area.
+Bytes indexed(uint8_t first, uint8_t second, const uint8_t* bytes, size_t n) {
+    Bytes data = {first, second};
+    data.insert(data.end(), bytes, bytes + n);
+    return data;
+}
+
+// Every frame of one write as the image built at Write says it must go out.
+std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const Bytes& staffNameField) {
+    std::vector<Bytes> frames = {{0xA5, 0x10, 0x00, 0x00, 0xB5}};
+    for (uint8_t i = 0; i < d.GlyphPairingCount; ++i)
+        frames.push_back(dataFrame(0x03, indexed(0, i, d.GlyphPairingRecords[i].data(), 32)));
+    for (uint8_t i = 0; i < d.TextPairingCount; ++i)
+        frames.push_back(dataFrame(0x03, indexed(0, i, d.TextPairingRecords[i].data(), 14)));
+    for (uint8_t b = 0; b < d.LabelGlyphBlocks; ++b)
+        frames.push_back(dataFrame(0x14, indexed(b, 0, d.LabelGlyphArea.data() + 256 * b, 256)));
+    for (uint8_t i = 0; i < d.KeypadRecordCount; ++i)
+        frames.push_back(dataFrame(0x16, indexed(0, i, d.KeypadRecords[i].data(), 32)));
+    frames.push_back(dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8),
+                                      static_cast<uint8_t>(d.TargetPagerId)}));
+    for (uint8_t n = 0; n < d.CustomKeyCount; ++n) {
+        const uint8_t value = d.KeyValues[n] == 0 ? 0xFE : d.KeyValues[n];
+        Bytes data = indexed(0, n, &value, 1);
+        data.insert(data.end(), d.CustomKeyRecords[n].begin(), d.CustomKeyRecords[n].begin() + 12);
+        frames.push_back(dataFrame(0x23, data));
+    }
+    for (uint8_t b = 0; b < d.KeyGlyphBlocks; ++b)
+        frames.push_back(dataFrame(0x24, indexed(b, 0, d.KeyGlyphArea.data() + 256 * b, 256)));
+    frames.push_back(dataFrame(0x36, staffNameField));
+    for (uint8_t b = 0; b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
+        frames.push_back(dataFrame(0x34, indexed(b, 0, d.StaffGlyphArea.data() + 256 * b, 256)));
+    return frames;
+}
+
+// Command byte and length field of each frame; -1 when the length field does
+// not match the frame's size.
+std::vector<std::pair<int, int>> shapeOf(const std::vector<Bytes>& frames) {
+    std::vector<std::pair<int, int>> shape;
+    for (const Bytes& f : frames) {
+        const int length = f[2] << 8 | f[3];
+        shape.emplace_back(f[1], f.size() == static_cast<size_t>(5 + length) ? length : -1);
+    }
+    return shape;
+}
+
+void repeat(std::vector<std::pair<int, int>>& shape, int command, int length, int times) {
+    for (int i = 0; i < times; ++i) shape.emplace_back(command, length);
+}
+
+Bytes first(const Bytes& frame, size_t from, size_t n) {
+    return Bytes(frame.begin() + from, frame.begin() + from + n);
+}
+
+class WriteEndToEndTest : public writetest::WriteFixture {};
+
+TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff) {
+    sql("INSERT INTO STUFF_Table VALUES('李四','7','B02','男','','')");
+    sql("INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+    sql("INSERT INTO Call_Table VALUES('3楼','1234ABC0','王芳','12')");
+    sql("INSERT INTO Call_Table VALUES('二楼','0000ABCD','李四','7')");
+    sql("INSERT INTO Call_Table VALUES('ROOM1','00001230','王芳','12')");
+    sql("INSERT INTO Call_Table VALUES('病房','00A1B2C3','王芳','12')");
+    sql("INSERT INTO Call_Table VALUES('BED2','00000002','李四','7')");
+    sql("INSERT INTO KB_Table VALUES('1','前台')");
+    sql("INSERT INTO KB_Table VALUES('2','Desk')");
+    sql("INSERT INTO KB_Table VALUES('3','护士站')");
+    sql("UPDATE Key_Table SET 键名='呼叫', 键值='5' WHERE 键号='A'");
+    sql("UPDATE Key_Table SET 键名='Help', 键值='A' WHERE 键号='C'");
+    openWindow();
+    ASSERT_EQ(DataPortOpen, 1);
+    ASSERT_EQ(form->KeyNameEdits[0]->text(), "呼叫");
+    ASSERT_EQ(form->KeyValueEdits[2]->text(), "A");
+
+    TForm11* dialog = openWriteDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(form->isEnabled());
+    dialog->ComboBox1->setCurrentIndex(1);
+
+    dialog->BitBtn2->click();
+    TForm12* choice = writetest::shownDialog<TForm12>();
+    ASSERT_NE(choice, nullptr);
+    choice->CheckBoxes[1]->setChecked(false);  // Desk stays out
+    choice->BitBtn5->click();
+    EXPECT_FALSE(choice->isVisible());
+
+    dialog->BitBtn5->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
+    EXPECT_EQ(form->PB1->maximum(), 2 + 1 + 2 + 2 + 4 + 2);
+    EXPECT_EQ(form->PB1->value(), 0);
+    const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
+
+    // The staff list is reloaded with another name while the link sends; the
+    // name written stays the one chosen.
+    sql("UPDATE STUFF_Table SET 姓名='张伟' WHERE 员工编号='A07'");
+    form->LoadStaffList();
+    StaffComboNames.fill("");
+
+    fixtures::SimulatedWristband band(line);
+    runWriteToTheEnd(band);
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    EXPECT_FALSE(form->PB1->isVisibleTo(form.get()));
+
+    std::vector<Bytes> frames = band.received();
+    while (!frames.empty() && frames.back() == kPoll) frames.pop_back();
+
+    // Order, command bytes and lengths, from what the store holds.
+    std::vector<std::pair<int, int>> shape = {{0x10, 0}};
+    repeat(shape, 0x03, 0x22, 2);   // 3楼, 病房
+    repeat(shape, 0x03, 0x10, 1);   // ROOM1
+    repeat(shape, 0x14, 0x102, 4);  // 楼 病房 前台 护士站: 576 bytes, rounded to 1024
+    repeat(shape, 0x16, 0x22, 2);   // keypads 1 and 3
+    repeat(shape, 0x26, 2, 1);
+    repeat(shape, 0x23, 0x0F, 2);   // keys A and C
+    repeat(shape, 0x24, 0x102, 2);  // 呼叫
+    repeat(shape, 0x36, 0x0A, 1);
+    repeat(shape, 0x34, 0x102, 2);  // 王芳
+    ASSERT_EQ(shapeOf(frames), shape);
+
+    // Fields known from the store.
+    EXPECT_EQ(first(frames[1], 6, 4), (Bytes{0x12, 0x34, 0xAB, 0xC0}));
+    EXPECT_EQ(first(frames[2], 6, 4), (Bytes{0x00, 0xA1, 0xB2, 0xC3}));
+    EXPECT_EQ(first(frames[3], 6, 10), (Bytes{0x00, 0x00, 0x12, 0x30, 'R', 'O', 'O', 'M', '1', 0}));
+    EXPECT_EQ(first(frames[8], 6, 5), (Bytes{0x00, 0x00, 0x00, 0x01, 0x80}));
+    EXPECT_EQ(first(frames[9], 6, 5), (Bytes{0x00, 0x00, 0x00, 0x03, 0x80}));
+    EXPECT_EQ(frames[10], (Bytes{0xA5, 0x26, 0x00, 0x02, 0x00, 0x0C, 0xD9}));
+    EXPECT_EQ(frames[11][6], 0x05);
+    EXPECT_EQ(frames[12][6], 0x0A);
+    const Bytes nameFrame = {0xA5, 0x36, 0x00, 0x0A, 0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0, 0x1A};
+    EXPECT_EQ(frames[15], nameFrame);
+    EXPECT_NE(first(frames[4], 6, 72), Bytes(72, 0)) << "the first label's glyphs are drawn";
+
+    // Every byte, against the image built at Write.
+    EXPECT_EQ(frames, framesOfImage(*image, first(nameFrame, 4, 10)));
+}
+
+}  // namespace
