@@ -18,6 +18,7 @@ ui::Button* toolbarButton(QWidget* toolbar, const char* caption, int left, int w
 }  // namespace
 
 void TForm1::buildLayout() {
+    setCaption("科维乐呼叫软件V1.2");
     setNoTitleBar();
     setClientSize(779, 541);
     ui::setBackground(this, ui::ButtonFace);
