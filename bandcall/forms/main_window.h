@@ -1,0 +1,86 @@
+#pragma once
+// bandcall's main window: the staff list, the Call button and the call link's
+// display. main_window.cpp holds start-up, texts, language, the list and its
+// ticks, Call, the link timers and the close; main_window_layout.cpp the
+// controls and their places.
+
+#include <string>
+
+#include "bandcall/call_link.h"
+#include "common/records_store.h"
+#include "platform/store/store.h"
+#include "platform/ui/controls.h"
+
+class TForm1 : public ui::Form, private RecordsStoreWindow, private CallLinkView {
+public:
+    // Builds the layout (the enabled timers are armed here), then runs FormCreate.
+    TForm1();
+    ~TForm1() override;
+
+    // Toolbar
+    ui::GroupBox* GroupBox7;
+    ui::Image* Image3;  // call link off line
+    ui::Image* Image4;  // call link on line
+    ui::Image* Image5;  // fixed picture
+    ui::Button* SpeedButton1;  // COM PORT
+    ui::Button* SpeedButton6;  // Quit
+    ui::RadioButton* RadioButton7;  // English
+    ui::RadioButton* RadioButton8;  // 简体中文
+
+    ui::CheckBox* CheckBox4;  // select all
+    ui::ListView* ListView1;  // staff
+    ui::Button* BitBtn24;     // Call
+    ui::Label* Label29;       // call-sent note
+
+    ui::Timer* Timer3;  // 1200 ms, call-link step
+    ui::Timer* Timer4;  // 1000 ms, hides the call-sent note
+    ui::Timer* Timer5;  // 100 ms, link-alive countdown
+
+    store::Connection ADOConnection1;
+    store::Query ADOQuery1{ADOConnection1};
+
+    // Start-up, texts, close
+    void FormCreate();
+    void FormPaint();
+    bool FormCloseQuery();
+    void FormClose();
+    void SpeedButton6Click();
+    void SpeedButton1Click();
+    void RadioButton7Click();
+    void RadioButton8Click();
+
+    // Staff list: read once per run
+    void ReloadLists();
+    void ListView1SelectItem(int row, bool selected);
+    void CheckBox4MouseDown();
+    void CheckBox4Click();
+
+    // Calling
+    void BitBtn24Click();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer5Timer();
+
+private:
+    void buildLayout();
+    void buildToolbar();
+    void setEnglishStartTexts();
+    void wireHandlers();
+    // Start-up steps after the store: the stored ports, data cable port first.
+    std::string OpenStoredDataPort();
+    void OpenStoredCallPort(const std::string& dataPortName);
+    void setCallSentNote(const std::string& caption);
+
+    // RecordsStoreWindow
+    void applyStoredLanguage(bool english) override;
+    void repaint() override;
+
+    // CallLinkView
+    void setCallSentNoteVisible(bool visible) override;
+    void setCallSentNoteTimerEnabled(bool enabled) override;
+    void setCallButtonEnabled(bool enabled) override;
+    void setLinkOnLineShown(bool onLine) override;
+};
+
+// The main window, through which handlers and the port dialog reach it.
+extern TForm1* Form1;
