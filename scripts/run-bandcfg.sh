@@ -8,6 +8,6 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 program_folder="$HOME/staffcall"
 mkdir -p "$program_folder"
-install -m 755 build/bin/bandcfg build/bin/bandcall "$program_folder/" 2>/dev/null || install -m 755 build/bin/bandcfg "$program_folder/"
+install -m 755 build/bin/bandcfg build/bin/bandcall "$program_folder/"
 cd "$program_folder"
 exec ./bandcfg
