@@ -334,6 +334,11 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
             });
 }
 
+void ListView::changeEvent(QEvent* event) {
+    QTableWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
+}
+
 void ListView::setColumnTitle(int column, const std::string& title) {
     QTableWidgetItem* header = horizontalHeaderItem(column);
     QString t = qs(title);

@@ -204,6 +204,10 @@ public:
     // A row's selection changed (row, became selected).
     std::function<void(int, bool)> onSelectItem;
 
+protected:
+    // The column titles take the list's font, as the rows do.
+    void changeEvent(QEvent* event) override;
+
 private:
     std::vector<Column> columns_;
     bool tickBoxes_;
