@@ -8,6 +8,7 @@
 #include "bandcall/forms/port_dialog.h"
 #include "common/data_port.h"
 #include "common/forms/record_lists.h"
+#include "common/forms/language_choice.h"
 #include "common/language.h"
 #include "common/messages.h"
 
@@ -148,19 +149,9 @@ void TForm1::FormPaint() {
     setCallSentNote(t("呼叫指令已发送", "Call instruction sent complete"));
 }
 
-namespace {
+void TForm1::RadioButton7Click() { ChooseLanguage(*this, ADOConnection1, ADOQuery1, 1); }
 
-void chooseLanguage(TForm1& form, uint8_t flag, const std::string& stored) {
-    LanguageFlag = flag;
-    form.QWidget::repaint();
-    StoreLanguage(form.ADOConnection1, form.ADOQuery1, stored);
-}
-
-}  // namespace
-
-void TForm1::RadioButton7Click() { chooseLanguage(*this, 1, "English"); }
-
-void TForm1::RadioButton8Click() { chooseLanguage(*this, 0, "中文"); }
+void TForm1::RadioButton8Click() { ChooseLanguage(*this, ADOConnection1, ADOQuery1, 0); }
 
 // --- Staff list
 

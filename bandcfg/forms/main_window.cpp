@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "common/forms/language_choice.h"
 #include "common/language.h"
 #include "common/messages.h"
 
@@ -131,16 +132,6 @@ bool TForm1::FormCloseQuery() { return ConfirmClose(); }
 
 void TForm1::SpeedButton6Click() { close(); }
 
-namespace {
+void TForm1::RadioButton7Click() { ChooseLanguage(*this, ADOConnection1, ADOQuery1, 1); }
 
-void chooseLanguage(TForm1& form, uint8_t flag, const std::string& stored) {
-    LanguageFlag = flag;
-    form.QWidget::repaint();
-    StoreLanguage(form.ADOConnection1, form.ADOQuery1, stored);
-}
-
-}  // namespace
-
-void TForm1::RadioButton7Click() { chooseLanguage(*this, 1, "English"); }
-
-void TForm1::RadioButton8Click() { chooseLanguage(*this, 0, "中文"); }
+void TForm1::RadioButton8Click() { ChooseLanguage(*this, ADOConnection1, ADOQuery1, 0); }
