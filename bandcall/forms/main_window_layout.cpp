@@ -3,17 +3,11 @@
 
 #include "bandcall/forms/main_window.h"
 #include "common/forms/pictures.h"
+#include "common/forms/toolbar.h"
 
 namespace {
 
 constexpr uint32_t Lime = 0x00FF00;
-
-ui::Button* toolbarButton(QWidget* toolbar, const char* caption, int left, int width) {
-    auto* b = new ui::Button(toolbar, caption, true);
-    ui::place(b, left, 8, width, 40);
-    ui::setFontPx(b, 15, true);
-    return b;
-}
 
 }  // namespace
 
@@ -59,26 +53,11 @@ void TForm1::buildLayout() {
 }
 
 void TForm1::buildToolbar() {
-    GroupBox7 = new ui::GroupBox(this);
-    ui::place(GroupBox7, 0, -4, 779, 52);
-    ui::setBackground(GroupBox7, ui::White);
-
-    Image3 = new ui::Image(GroupBox7);
-    ui::place(Image3, 15, 13, 33, 33);
-    Image3->setPicture(OfflinePicture());
-    Image4 = new ui::Image(GroupBox7);
-    ui::place(Image4, 15, 13, 33, 33);
-    Image4->setPicture(OnlinePicture());
-    Image4->hide();
-
-    SpeedButton1 = toolbarButton(GroupBox7, "通讯设置", 63, 106);
-    SpeedButton6 = toolbarButton(GroupBox7, "退出", 171, 112);
-
-    RadioButton7 = new ui::RadioButton(GroupBox7, "English");
-    ui::place(RadioButton7, 375, 10, 113, 17);
-    RadioButton7->setChecked(true);
-    RadioButton8 = new ui::RadioButton(GroupBox7, "简体中文");
-    ui::place(RadioButton8, 375, 30, 113, 17);
+    GroupBox7 = AddToolbar(this, 779);
+    AddLinkPictures(GroupBox7, Image3, Image4);
+    SpeedButton1 = AddToolbarButton(GroupBox7, "通讯设置", 63, 106);
+    SpeedButton6 = AddToolbarButton(GroupBox7, "退出", 171, 112);
+    AddLanguageChoice(GroupBox7, 375, RadioButton7, RadioButton8);
 
     Image5 = new ui::Image(GroupBox7);
     ui::place(Image5, 605, 7, 168, 42);

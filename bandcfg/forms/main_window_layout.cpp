@@ -3,6 +3,7 @@
 
 #include "bandcfg/forms/main_window.h"
 #include "common/forms/pictures.h"
+#include "common/forms/toolbar.h"
 
 namespace {
 
@@ -21,13 +22,6 @@ ui::ListView* recordList(QWidget* sheet, const std::vector<ui::ListView::Column>
     ui::place(list, left, top, width, height);
     ui::setFontPx(list, 16);
     return list;
-}
-
-ui::Button* toolbarButton(QWidget* toolbar, const char* caption, int left, int width) {
-    auto* b = new ui::Button(toolbar, caption, true);
-    ui::place(b, left, 8, width, 40);
-    ui::setFontPx(b, 15, true);
-    return b;
 }
 
 }  // namespace
@@ -80,29 +74,14 @@ void TForm1::buildLayout() {
 }
 
 void TForm1::buildToolbar() {
-    GroupBox7 = new ui::GroupBox(this);
-    ui::place(GroupBox7, 0, -4, 813, 52);
-    ui::setBackground(GroupBox7, ui::White);
-
-    Image3 = new ui::Image(GroupBox7);
-    ui::place(Image3, 15, 13, 33, 33);
-    Image3->setPicture(OfflinePicture());
-    Image4 = new ui::Image(GroupBox7);
-    ui::place(Image4, 15, 13, 33, 33);
-    Image4->setPicture(OnlinePicture());
-    Image4->hide();
-
-    SpeedButton1 = toolbarButton(GroupBox7, "通讯设置", 63, 106);
-    SpeedButton5 = toolbarButton(GroupBox7, "写入手环", 171, 109);
-    SpeedButton6 = toolbarButton(GroupBox7, "退出", 281, 112);
-    SpeedButton4 = toolbarButton(GroupBox7, "读取手环", 708, 82);
+    GroupBox7 = AddToolbar(this, 813);
+    AddLinkPictures(GroupBox7, Image3, Image4);
+    SpeedButton1 = AddToolbarButton(GroupBox7, "通讯设置", 63, 106);
+    SpeedButton5 = AddToolbarButton(GroupBox7, "写入手环", 171, 109);
+    SpeedButton6 = AddToolbarButton(GroupBox7, "退出", 281, 112);
+    SpeedButton4 = AddToolbarButton(GroupBox7, "读取手环", 708, 82);
     SpeedButton4->hide();
-
-    RadioButton7 = new ui::RadioButton(GroupBox7, "English");
-    ui::place(RadioButton7, 407, 10, 113, 17);
-    RadioButton7->setChecked(true);
-    RadioButton8 = new ui::RadioButton(GroupBox7, "简体中文");
-    ui::place(RadioButton8, 407, 30, 113, 17);
+    AddLanguageChoice(GroupBox7, 407, RadioButton7, RadioButton8);
 
     Image5 = new ui::Image(GroupBox7);
     ui::place(Image5, 637, 7, 168, 42);
