@@ -275,6 +275,8 @@ struct AbortCase {
     const char* caption;
 };
 
+void PrintTo(const AbortCase& c, std::ostream* out) { *out << (c.silent ? "no reply" : "bad checksum"); }
+
 class DataLinkAbortTest : public DataLinkTest, public ::testing::WithParamInterface<AbortCase> {};
 
 TEST_P(DataLinkAbortTest, FiveFailedStepsEndTheSequenceWithOneBoxWhilePollingGoesOn) {
