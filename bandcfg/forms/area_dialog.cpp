@@ -40,9 +40,7 @@ void TForm5::buildLayout() {
     BitBtn5 = button(this, "确定", 64);
     BitBtn1 = button(this, "取消", 190);
 
-    QWidget::setTabOrder(BitBtn5, Edit1);
-    QWidget::setTabOrder(Edit1, BitBtn1);
-    QWidget::setTabOrder(BitBtn1, Memo1);
+    ui::setTabOrder({BitBtn5, Edit1, BitBtn1, Memo1});
     BitBtn5->setFocus();
 }
 

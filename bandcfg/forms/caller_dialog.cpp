@@ -91,11 +91,7 @@ void TForm6::buildLayout() {
     BitBtn1 = button(this, "取消", 216);
     Timer1 = new ui::Timer(this, 100, true);
 
-    QWidget::setTabOrder(ComboBox1, ComboBox2);
-    QWidget::setTabOrder(ComboBox2, BitBtn5);
-    QWidget::setTabOrder(BitBtn5, BitBtn1);
-    QWidget::setTabOrder(BitBtn1, Edit1);
-    QWidget::setTabOrder(Edit1, CheckBox1);
+    ui::setTabOrder({ComboBox1, ComboBox2, BitBtn5, BitBtn1, Edit1, CheckBox1});
     ComboBox1->setFocus();
 }
 

@@ -53,10 +53,7 @@ void TForm8::buildLayout() {
     BitBtn5 = button(this, "确定", 48);
     BitBtn1 = button(this, "取消", 174);
 
-    QWidget::setTabOrder(BitBtn5, Edit1);
-    QWidget::setTabOrder(Edit1, BitBtn1);
-    QWidget::setTabOrder(BitBtn1, Edit2);
-    QWidget::setTabOrder(Edit2, Memo1);
+    ui::setTabOrder({BitBtn5, Edit1, BitBtn1, Edit2, Memo1});
     BitBtn5->setFocus();
 }
 

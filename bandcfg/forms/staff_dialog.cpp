@@ -66,15 +66,7 @@ void TForm4::buildLayout() {
     BitBtn5 = button(this, "确定", 112, 360);
     BitBtn1 = button(this, "取消", 256, 360);
 
-    QWidget::setTabOrder(Edit1, Edit2);
-    QWidget::setTabOrder(Edit2, Edit3);
-    QWidget::setTabOrder(Edit3, Edit4);
-    QWidget::setTabOrder(Edit4, Edit5);
-    QWidget::setTabOrder(Edit5, RadioButton1);
-    QWidget::setTabOrder(RadioButton1, RadioButton2);
-    QWidget::setTabOrder(RadioButton2, BitBtn5);
-    QWidget::setTabOrder(BitBtn5, BitBtn1);
-    QWidget::setTabOrder(BitBtn1, Memo1);
+    ui::setTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, RadioButton1, RadioButton2, BitBtn5, BitBtn1, Memo1});
     Edit1->setFocus();
 }
 

@@ -115,13 +115,7 @@ TForm11::TForm11() {
     BitBtn5 = button(this, "写入手环", 128, 208, 89, 33);
     BitBtn1 = button(this, "返回", 256, 208, 89, 33);
 
-    QWidget::setTabOrder(ComboBox1, BitBtn5);
-    QWidget::setTabOrder(BitBtn5, BitBtn1);
-    QWidget::setTabOrder(BitBtn1, CheckBox1);
-    QWidget::setTabOrder(CheckBox1, CheckBox2);
-    QWidget::setTabOrder(CheckBox2, CheckBox3);
-    QWidget::setTabOrder(CheckBox3, BitBtn2);
-    QWidget::setTabOrder(BitBtn2, CheckBox5);
+    ui::setTabOrder({ComboBox1, BitBtn5, BitBtn1, CheckBox1, CheckBox2, CheckBox3, BitBtn2, CheckBox5});
 
     ComboBox1->onChange = [this] { ComboBox1Change(); };
     BitBtn2->onClick = [this] { BitBtn2Click(); };

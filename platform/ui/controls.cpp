@@ -51,6 +51,14 @@ void setTextColor(QWidget* widget, uint32_t rgb) {
 
 void setShown(QWidget* widget, bool shown) { widget->setVisible(shown); }
 
+void setTabOrder(std::initializer_list<QWidget*> order) {
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 // --- Form
 
 Form::Form() : QWidget(nullptr) { setAttribute(Qt::WA_DeleteOnClose, false); }

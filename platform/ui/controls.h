@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ void setFieldColor(QWidget* widget, uint32_t rgb);
 void setTextColor(QWidget* widget, uint32_t rgb);
 // Enables or disables a widget, and whether it shows (visible flag).
 void setShown(QWidget* widget, bool shown);
+// The tab order of a window's controls, first to last.
+void setTabOrder(std::initializer_list<QWidget*> order);
 
 inline constexpr uint32_t ButtonFace = 0xF0F0F0;
 inline constexpr uint32_t White = 0xFFFFFF;
