@@ -36,6 +36,21 @@ std::string_view ReplyText(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+void ResetCallLinkState() {
+    CallQueue.fill(0);
+    CallQueueCount = 0;
+    CallQueueNext = 0;
+    CallFrameBuffer.fill(0);
+    CallPortHandle.close();
+    CallPortOpen = 0;
+    CallPortReopenRequest = 0;
+    CallPortName.clear();
+    CallLinkAliveCount = 0;
+    MultimediaTimerRunning = 0;
+    MultimediaTimerId = 0;
+    MultimediaTimerPeriod = 10;
+}
+
 std::array<uint8_t, kCallFrameLength> CallCommandFrame(uint16_t pagerId) {
     std::array<uint8_t, kCallFrameLength> frame{};
     std::memcpy(frame.data(), kCallPrefix.data(), kCallPrefix.size());

@@ -53,6 +53,9 @@ extern uint32_t MultimediaTimerRunning;
 extern uint32_t MultimediaTimerId;
 extern uint32_t MultimediaTimerPeriod;  // milliseconds
 
+// The call link's state at process start, with the call port closed.
+void ResetCallLinkState();
+
 // "AT+CALL=999+" and the pager ID as three digits with leading zeros;
 // pagerId must lie in 0 to 999.
 std::array<uint8_t, kCallFrameLength> CallCommandFrame(uint16_t pagerId);

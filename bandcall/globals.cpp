@@ -2,6 +2,9 @@
 
 #include "bandcall/call_link.h"
 #include "common/data_port.h"
+#include "common/language.h"
+
+namespace bandcall {
 
 void InitializeGlobals() {
     DataPortName.clear();
@@ -12,3 +15,12 @@ void FinalizeGlobals() {
     CallPortName.clear();
     DataPortName.clear();
 }
+
+void ResetProgramState() {
+    ResetLanguageFlag();
+    ResetDataPortState();
+    ResetCallLinkState();
+    InitializeGlobals();
+}
+
+}  // namespace bandcall

@@ -499,6 +499,19 @@ void sendIdleFrame() {
 
 }  // namespace
 
+void ResetDataLinkState() {
+    DataPortReopenRequest = 0;
+    DataLinkWait = 0;
+    DataLinkBusy = 0;
+    IdleFrameCount = 0;
+    DataLinkAliveCount = 0;
+    LastReceivedCode = 0;
+    LastReportedId = 0xFFFFFFFF;
+    LastKeyNumber = 0;
+    WriteNameFlag = 0;
+    StaffNameToWrite.clear();
+}
+
 void setDataLinkDisplay(DataLinkDisplay* d) { display = d; }
 
 void setDataLinkClock(LocalClock c) { localClock() = c ? std::move(c) : LocalClock(currentLocalTime); }

@@ -55,6 +55,9 @@ struct DataLinkDisplay {
     virtual bool customKeysChecked() = 0;
 };
 
+// The link's state at process start (the display and the clock stay).
+void ResetDataLinkState();
+
 // Installs the display; nullptr removes it.
 void setDataLinkDisplay(DataLinkDisplay* display);
 

@@ -1,5 +1,9 @@
 #include "bandcfg/key_values.h"
 
+#include "common/hex_text.h"
+
 uint8_t SelectedKeySlot = 0;
 
-std::string KeyNumberDigit(uint32_t code) { return std::string(1, "0123456789ABCDEF"[code & 0xF]); }
+void ResetKeyValueState() { SelectedKeySlot = 0; }
+
+std::string KeyNumberDigit(uint32_t code) { return HexDigits(code & 0xF, 1); }

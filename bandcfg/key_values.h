@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
+#include "common/records_store.h"
+
 // 0 when no slot is selected, 1 to 5 for slots A to E.
 extern uint8_t SelectedKeySlot;
-
-// The key letter of each slot, in slot order; the key of its Key_Table row.
-inline constexpr std::array<const char*, 5> KeyLetters = {"A", "B", "C", "D", "E"};
+void ResetKeyValueState();
 
 // A code's key number (its low four bits) as one upper-case hex digit, "0" to "F".
 std::string KeyNumberDigit(uint32_t code);

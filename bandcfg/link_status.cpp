@@ -7,6 +7,8 @@
 
 uint8_t LinkStatusFirstTick = 1;
 
+void ResetLinkStatusState() { LinkStatusFirstTick = 1; }
+
 namespace {
 
 // Clears a one-shot flag; true when it was set. Every flag is cleared before

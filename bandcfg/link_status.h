@@ -27,6 +27,7 @@ struct LinkStatusView {
 
 // Set at start, cleared by the first status tick.
 extern uint8_t LinkStatusFirstTick;
+void ResetLinkStatusState();
 
 // One Timer1 tick.
 void StepLinkStatus(LinkStatusView& view);

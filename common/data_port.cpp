@@ -1,6 +1,7 @@
 #include "common/data_port.h"
 
 #include "common/messages.h"
+#include "common/store_statements.h"
 
 #include <algorithm>
 
@@ -35,4 +36,24 @@ void OpenDataPort(const std::string& name) {
 void CloseDataPort() {
     DataPortOpen = 0;
     DataPortHandle.close();
+}
+
+void ResetDataPortState() {
+    CloseDataPort();
+    DataPortName.clear();
+}
+
+std::string OpenStoredDataPort(StoreStatements& statements) {
+    const StoreRows rows = statements.read("select * from COM_Table");
+    if (rows.empty()) return {};
+    const std::string name = rows.front().at(0);
+    // A port the machine no longer has is neither opened nor remembered.
+    if (!SerialPortExists(name)) return name;
+    try {
+        OpenDataPort(name);
+        DataPortName = name;
+    } catch (const std::exception&) {
+        ShowPlainMessage("数据通讯口打开失败");
+    }
+    return name;
 }

@@ -27,3 +27,13 @@ bool OpenDataPortQuietly(const std::string& name);
 
 // Closes the data port when one is held (the main window closes).
 void CloseDataPort();
+
+// The state at process start: no port, no name.
+void ResetDataPortState();
+
+class StoreStatements;
+// Start-up of both programs: opens the data cable port that COM_Table names
+// when the machine still lists it, and then remembers the name (also when the
+// open failed, so that the data link retries it). Returns the stored name,
+// empty when COM_Table has no row.
+std::string OpenStoredDataPort(StoreStatements& statements);

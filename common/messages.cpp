@@ -4,8 +4,6 @@
 
 #include "platform/ui/message_box.h"
 
-uint8_t LanguageFlag = 1;
-
 namespace {
 
 struct KindStyle {

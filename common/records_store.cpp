@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <strings.h>
 
+#include "common/store_statements.h"
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
 
@@ -20,7 +21,6 @@ constexpr const char* CreateTablesBeforeKeys[] = {
     "CREATE TABLE Call_Table(区域名称 TEXT,呼叫器ID TEXT,员工 TEXT,手环ID TEXT)",
     "CREATE TABLE Key_Table(键号 TEXT,键名 TEXT,键值 TEXT)",
 };
-constexpr const char* KeyLetters[] = {"A", "B", "C", "D", "E"};
 constexpr const char* CreateKeypadTable = "CREATE TABLE KB_Table(键盘ID TEXT,键盘名称 TEXT)";
 
 void setStatement(store::Query& query, const std::string& sql) {
@@ -100,13 +100,7 @@ void OpenRecordsStore(store::Connection& connection, store::Query& query, Record
     createSchema(connection, query);
 }
 
-void StoreLanguage(store::Connection& connection, store::Query& query, const std::string& language) {
-    connection.close();
-    run(query, "delete from Language_Table");
-    connection.close();
-    connection.close();
-    setStatement(query, "insert into Language_Table values(:language)");
-    query.setParam("language", language);
-    query.execSql();
-    connection.close();
+void StoreLanguage(StoreStatements& statements, const std::string& language) {
+    statements.write("delete from Language_Table");
+    statements.write("insert into Language_Table values(:language)", {{"language", language}});
 }

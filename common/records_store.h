@@ -3,18 +3,23 @@
 // file is looked for, its schema, and the start-up step that creates a missing
 // file or repairs a present one.
 
+#include <array>
 #include <string>
 
 namespace store {
 class Connection;
 class Query;
 }  // namespace store
+class StoreStatements;
 
 // The bare file name: the existence test and the creation resolve it against
 // the current directory, while every statement opens the file in the program's
 // folder (see RecordsStoreConnectionString). With the program's folder as the
 // current directory, the normal start, both name the same file.
 inline constexpr const char* RecordsStoreFileName = "datarecord.mdb";
+
+// The key letters 键号 of the five Key_Table rows, in slot order A to E.
+inline constexpr std::array<const char*, 5> KeyLetters = {"A", "B", "C", "D", "E"};
 
 // Whether a file named "datarecord.mdb" exists in the current directory
 // (a folder of that name is not a file).
@@ -40,4 +45,4 @@ public:
 void OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window);
 
 // The language choice, written as the one row of Language_Table.
-void StoreLanguage(store::Connection& connection, store::Query& query, const std::string& language);
+void StoreLanguage(StoreStatements& statements, const std::string& language);

@@ -7,24 +7,31 @@
 #include "bandcall/call_port.h"
 #include "bandcall/forms/port_dialog.h"
 #include "common/data_port.h"
-#include "common/forms/record_lists.h"
 #include "common/forms/language_choice.h"
+#include "common/forms/record_lists.h"
 #include "common/language.h"
 #include "common/messages.h"
+
+namespace bandcall {
 
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
     Form1 = this;
+    CreateParams();
     buildLayout();
+    buildCaptions();
     wireHandlers();
     centreOnScreen();
-    ui::guard([this] { FormCreate(); });
+    runCreateHandler([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
     if (Form1 == this) Form1 = nullptr;
 }
+
+// No title bar, no caption buttons.
+void TForm1::CreateParams() { setNoTitleBar(); }
 
 void TForm1::wireHandlers() {
     onPaint = [this] { FormPaint(); };
@@ -45,118 +52,74 @@ void TForm1::wireHandlers() {
 
 // --- Start-up
 
-namespace {
-
-const char* const StaffColumnsZh[] = {"序号", "姓名", "手环ID", "员工编号", "性别", "备注", "其它"};
-const char* const StaffColumnsEn[] = {"Serial NO", "Name", "Pager ID", "Staff Code", "Gender", "Remark", "Other"};
-
-}  // namespace
-
-void TForm1::setEnglishStartTexts() {
-    SpeedButton1->setCaption("COM PORT");
-    SpeedButton6->setCaption("Quit");
-    for (int i = 0; i < 7; ++i) ListView1->setColumnTitle(i, StaffColumnsEn[i]);
-    BitBtn24->setCaption("Call");
-    setCallSentNote("Call instruction sent complete");
+// The window's texts; the Chinese ones are also the layout's.
+void TForm1::buildCaptions() {
+    ui::CaptionTable& t = captions_;
+    t.add(SpeedButton1, "通讯设置", "COM PORT");
+    t.add(SpeedButton6, "退出", "Quit");
+    const char* columnsZh[] = {"序号", "姓名", "手环ID", "员工编号", "性别", "备注", "其它"};
+    const char* columnsEn[] = {"Serial NO", "Name", "Pager ID", "Staff Code", "Gender", "Remark", "Other"};
+    for (int i = 0; i < 7; ++i) t.addColumn(ListView1, i, columnsZh[i], columnsEn[i]);
+    t.add(BitBtn24, "呼叫", "Call");
+    t.add([this](const std::string& note) { setCallSentNote(note); }, "呼叫指令已发送",
+          "Call instruction sent complete");
+    t.addPaintOnlyRowsFromHere();
+    t.add(this, "科维乐呼叫软件V1.2", "Corvale Call Software V1.2");
+    t.add(CheckBox4, "全选", "All");
+    t.apply(ui::Language::Chinese);
 }
 
 void TForm1::FormCreate() {
     // The language flag always starts at English.
-    if (LanguageFlag == 1) setEnglishStartTexts();
+    if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
     OpenRecordsStore(ADOConnection1, ADOQuery1, *this);
     // Without a store there is no staff and no stored port; the window still
     // opens and its timers run, with no port open.
     if (!StoreFileExists()) return;
     ReloadLists();
-    const std::string dataPortName = OpenStoredDataPort();
+    // The data cable port is held for the whole run, so that no other program
+    // takes the wristband's line while calls go out.
+    const std::string dataPortName = OpenStoredDataPort(Statements);
     OpenStoredCallPort(dataPortName);
     StartMultimediaTimer();
 }
 
-// Opens the data cable port named in COM_Table and holds it for the whole
-// run, so that no other program takes the wristband's line while calls go
-// out. Returns the stored name, empty when COM_Table has no row.
-std::string TForm1::OpenStoredDataPort() {
-    ADOConnection1.close();
-    ADOQuery1.clearSql();
-    ADOQuery1.addSql("select * from COM_Table");
-    ADOQuery1.open();
-    std::string name;
-    if (!ADOQuery1.eof()) {
-        name = ADOQuery1.field(0);
-        if (SerialPortExists(name)) {
-            try {
-                OpenDataPort(name);
-                DataPortName = name;
-            } catch (...) {
-                ShowPlainMessage("数据通讯口打开失败");
-            }
-        }
-    }
-    ADOQuery1.close();
-    ADOConnection1.close();
-    return name;
-}
-
-// Opens the call port named in CALL_COM_Table unless it is the data cable
-// port, which this program already holds.
 void TForm1::OpenStoredCallPort(const std::string& dataPortName) {
-    ADOQuery1.clearSql();
-    ADOQuery1.addSql("select * from CALL_COM_Table");
-    ADOQuery1.open();
-    if (!ADOQuery1.eof()) {
-        const std::string name = ADOQuery1.field(0);
-        if (name != dataPortName && SerialPortExists(name)) {
-            try {
-                OpenCallPort(name);
-            } catch (...) {
-                ShowPlainMessage("呼叫通讯口打开失败");
-            }
-            CallPortName = name;
-        }
+    const StoreRows rows = Statements.read("select * from CALL_COM_Table");
+    if (rows.empty()) return;
+    const std::string name = rows.front().at(0);
+    if (name == dataPortName || !SerialPortExists(name)) return;
+    try {
+        OpenCallPort(name);
+    } catch (const std::exception&) {
+        ShowPlainMessage("呼叫通讯口打开失败");
     }
-    ADOQuery1.close();
+    CallPortName = name;
 }
 
-void TForm1::applyStoredLanguage(bool english) {
-    if (english) {
-        LanguageFlag = 1;
-        RadioButton7->setChecked(true);
-    } else {
-        LanguageFlag = 0;
-        RadioButton8->setChecked(true);  // runs RadioButton8Click, as a click would
-    }
-}
+void TForm1::applyStoredLanguage(bool english) { ShowStoredLanguage(english, *RadioButton7, *RadioButton8); }
 
 void TForm1::repaint() { QWidget::repaint(); }
 
 // --- Texts and language
 
+// The note sizes itself to its text, as its caption changes with the language.
 void TForm1::setCallSentNote(const std::string& caption) {
     if (Label29->caption() == caption) return;
     Label29->setCaption(caption);
     Label29->adjustSize();
 }
 
-void TForm1::FormPaint() {
-    auto t = [](const char* chinese, const char* english) { return ByLanguage(chinese, english); };
-    setCaption(t("科维乐呼叫软件V1.2", "Corvale Call Software V1.2"));
-    SpeedButton1->setCaption(t("通讯设置", "COM PORT"));
-    SpeedButton6->setCaption(t("退出", "Quit"));
-    for (int i = 0; i < 7; ++i) ListView1->setColumnTitle(i, t(StaffColumnsZh[i], StaffColumnsEn[i]));
-    BitBtn24->setCaption(t("呼叫", "Call"));
-    CheckBox4->setCaption(t("全选", "All"));
-    setCallSentNote(t("呼叫指令已发送", "Call instruction sent complete"));
-}
+void TForm1::FormPaint() { captions_.apply(CurrentLanguage()); }
 
-void TForm1::RadioButton7Click() { ChooseLanguage(*this, ADOConnection1, ADOQuery1, 1); }
+void TForm1::RadioButton7Click() { ChooseLanguage(*this, Statements, 1); }
 
-void TForm1::RadioButton8Click() { ChooseLanguage(*this, ADOConnection1, ADOQuery1, 0); }
+void TForm1::RadioButton8Click() { ChooseLanguage(*this, Statements, 0); }
 
 // --- Staff list
 
 // Staff changed in bandcfg while this program runs show after a restart.
-void TForm1::ReloadLists() { LoadStaffList(ADOConnection1, ADOQuery1, *ListView1); }
+void TForm1::ReloadLists() { LoadStaffList(Statements, *ListView1); }
 
 void TForm1::ListView1SelectItem(int row, bool selected) { ToggleStaffRow(*ListView1, *CheckBox4, row, selected); }
 
@@ -206,3 +169,5 @@ void TForm1::FormClose() {
     CloseDataPort();
     QApplication::quit();
 }
+
+}  // namespace bandcall

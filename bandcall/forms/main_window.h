@@ -8,8 +8,12 @@
 
 #include "bandcall/call_link.h"
 #include "common/records_store.h"
+#include "common/store_statements.h"
 #include "platform/store/store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace bandcall {
 
 class TForm1 : public ui::Form, private RecordsStoreWindow, private CallLinkView {
 public:
@@ -38,8 +42,11 @@ public:
 
     store::Connection ADOConnection1;
     store::Query ADOQuery1{ADOConnection1};
+    // Every statement of the program, through ADOConnection1 and ADOQuery1.
+    StoreStatements Statements{ADOConnection1, ADOQuery1};
 
     // Start-up, texts, close
+    void CreateParams();
     void FormCreate();
     void FormPaint();
     bool FormCloseQuery();
@@ -64,10 +71,9 @@ public:
 private:
     void buildLayout();
     void buildToolbar();
-    void setEnglishStartTexts();
+    void buildCaptions();
     void wireHandlers();
-    // Start-up steps after the store: the stored ports, data cable port first.
-    std::string OpenStoredDataPort();
+    // Start-up after the data cable port: the stored call port, unless it is the data cable port.
     void OpenStoredCallPort(const std::string& dataPortName);
     void setCallSentNote(const std::string& caption);
 
@@ -84,3 +90,5 @@ private:
 
 // The main window, through which handlers and the port dialog reach it.
 extern TForm1* Form1;
+
+}  // namespace bandcall

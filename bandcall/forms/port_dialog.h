@@ -1,12 +1,13 @@
 #pragma once
 // The call-port dialog: picks the serial port the pager transmitter is wired
 // to, opens it as the call port and keeps the choice in CALL_COM_Table.
-// Created by the main window's COM PORT button, shown at once; OK and Cancel
-// close it for good.
+// Modeless: the main window stays usable while it shows.
 
-#include "platform/ui/controls.h"
+#include "common/forms/port_dialog.h"
 
-class TForm7 : public ui::Form {
+namespace bandcall {
+
+class TForm7 : public PortDialog {
 public:
     // Builds the dialog, runs FormCreate and shows it.
     TForm7();
@@ -20,9 +21,6 @@ public:
     void FormPaint();
     void SpeedButton1Click();
     void SpeedButton2Click();
-
-private:
-    void buildLayout();
-    void storeCallPortName(const std::string& name);
-    void returnToMainWindow();
 };
+
+}  // namespace bandcall

@@ -6,65 +6,46 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/records_store.h"
+#include "common/text_rules.h"
 
-namespace {
+namespace bandcfg {
 
-ui::Button* button(QWidget* parent, const char* caption, int left) {
-    auto* b = new ui::Button(parent, caption);
-    ui::place(b, left, 104, 89, 33);
-    ui::setFontPx(b, 16);
-    return b;
-}
-
-}  // namespace
-
-TForm5::TForm5() : RecordDialog(322, 164) {
+TForm5::TForm5() : ui::Dialog(Form1, 322, 164) {
     buildLayout();
-    wireHandlers();
-    ui::guard([this] { FormCreate(); });
-    showOverMainWindow();
-}
-
-void TForm5::buildLayout() {
-    Label1 = new ui::Label(this, "区域名");
-    ui::place(Label1, 16, 40, 81, 20);
-    ui::setFontPx(Label1, 13);
-    Edit1 = new ui::Edit(this);
-    ui::place(Edit1, 94, 35, 195, 25);
-    ui::setFontPx(Edit1, 16);
-    Memo1 = new ui::Memo(this);
-    ui::place(Memo1, 92, 65, 196, 37);
-    ui::setFontPx(Memo1, 11);
-    ui::setFieldColor(Memo1, ui::ButtonFace);
-    Memo1->setLines({"输入限制：5个汉字 / 9个西文字符 "});
-    BitBtn5 = button(this, "确定", 64);
-    BitBtn1 = button(this, "取消", 190);
-
-    ui::setTabOrder({BitBtn5, Edit1, BitBtn1, Memo1});
-    BitBtn5->setFocus();
+    buildCaptions();
+    open([this] { FormCreate(); });
 }
 
 // The rules are in place before the pre-fill, so a stored name that breaks
 // one is corrected, with its message, as the dialog opens.
-void TForm5::wireHandlers() {
-    AttachNameKeyFilter(*Edit1, false);
-    AttachLengthRule(*Edit1, 9, [] {
-        ShowMessage(MessageKind::NameLengthLimit, "限制5个汉字 / 9个字符",
-                    "up to 5 Chinese characters,up to 9 numbers and letters");
-    });
+void TForm5::buildLayout() {
+    Label1 = ui::newLabel(this, "", {16, 40, 81, 20}, {13});
+    Edit1 = ui::newEdit(this, {94, 35, 195, 25}, {16});
+    Memo1 = ui::newNote(this, {}, {92, 65, 196, 37}, {11});
+    BitBtn5 = ui::newButton(this, "", {64, 104, 89, 33}, {16});
+    BitBtn1 = ui::newButton(this, "", {190, 104, 89, 33}, {16});
+    ui::setTabOrder({BitBtn5, Edit1, BitBtn1, Memo1});
+    BitBtn5->setFocus();
+
+    Edit1->onKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
+    Edit1->onChange = [this] { Edit1Change(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
     onClose = [this] { FormClose(); };
 }
 
+void TForm5::buildCaptions() {
+    ui::CaptionTable& t = captions_;
+    t.add(Label1, "区域名", "Area Name");
+    t.add(Memo1, "输入限制：5个汉字 / 9个西文字符 ", "up to 5 Chinese characters,up to 9 numbers and letters");
+    t.add(BitBtn5, "确定", "OK");
+    t.add(BitBtn1, "取消", "Cancel");
+    t.apply(ui::Language::Chinese);
+}
+
 void TForm5::FormCreate() {
-    disableMainWindow();
-    if (LanguageFlag == 1) {
-        Label1->setCaption("Area Name");
-        Memo1->setLines({"up to 5 Chinese characters,up to 9 numbers and letters"});
-        BitBtn5->setCaption("OK");
-        BitBtn1->setCaption("Cancel");
-    }
+    disableOwner();
+    if (LanguageFlag == 1) captions_.apply(ui::Language::English);
     if (DeviceImage.DialogMode == 0) {
         setCaption(ByLanguage("添加区域", "Add Area"));
     } else {
@@ -73,9 +54,14 @@ void TForm5::FormCreate() {
     }
 }
 
-void TForm5::closeDialog() {
-    release();
-    enableMainWindow();
+// Enter passes: it is the OK button's key.
+void TForm5::Edit1KeyPress(char32_t& key) { key = NameKeyFilter(key, false); }
+
+void TForm5::Edit1Change() {
+    ApplyLengthRule(*Edit1, 9, [] {
+        ShowMessage(MessageKind::NameLengthLimit, "限制5个汉字 / 9个字符",
+                    "up to 5 Chinese characters,up to 9 numbers and letters");
+    });
 }
 
 void TForm5::BitBtn5Click() {
@@ -102,21 +88,23 @@ void TForm5::renameArea(const std::string& newName) {
     if (!StoreFileExists()) return;
     std::string oldName = Form1->ListView4->subItem(Form1->ListView4->firstSelected(), 0);
     const StatementParams params = {{"newName", newName}, {"oldName", oldName}};
-    RunRecordWrite("update Call_Table set 区域名称=:newName where 区域名称=:oldName", params);
-    RunRecordWrite("update Area_Table set 区域名称=:newName where 区域名称=:oldName", params);
+    Form1->Statements.write("update Call_Table set 区域名称=:newName where 区域名称=:oldName", params);
+    Form1->Statements.write("update Area_Table set 区域名称=:newName where 区域名称=:oldName", params);
 }
 
 bool TForm5::addArea(const std::string& name) {
-    if (RecordFound("select * from Area_Table where 区域名称=:name", {{"name", name}})) {
+    if (Form1->Statements.rowExists("select * from Area_Table where 区域名称=:name", {{"name", name}})) {
         ShowMessage(MessageKind::Refusal, "区域名已存在，添加失败", "Area name exist");
         closeDialog();
         return false;
     }
-    if (StoreFileExists()) RunRecordWrite("insert into Area_Table values(:name)", {{"name", name}});
+    if (StoreFileExists()) Form1->Statements.write("insert into Area_Table values(:name)", {{"name", name}});
     return true;
 }
 
 void TForm5::BitBtn1Click() { closeDialog(); }
 
 // The title-bar close only hides the dialog.
-void TForm5::FormClose() { enableMainWindow(); }
+void TForm5::FormClose() { enableOwner(); }
+
+}  // namespace bandcfg

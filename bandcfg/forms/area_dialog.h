@@ -3,9 +3,12 @@
 // rename over to the callers of that area. The area tab's Add and Edit create
 // it (DialogMode, EditedAreaName).
 
-#include "bandcfg/forms/record_dialog.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
-class TForm5 : public RecordDialog {
+namespace bandcfg {
+
+class TForm5 : public ui::Dialog {
 public:
     // Builds the dialog, runs FormCreate and shows it over the main window.
     TForm5();
@@ -17,15 +20,18 @@ public:
     ui::Button* BitBtn1;  // Cancel
 
     void FormCreate();
+    void Edit1KeyPress(char32_t& key);
+    void Edit1Change();
     void BitBtn5Click();
     void BitBtn1Click();
     void FormClose();
 
 private:
     void buildLayout();
-    void wireHandlers();
-    void closeDialog();
+    void buildCaptions();
     void renameArea(const std::string& newName);
     // False when the name is already there (the dialog has closed then).
     bool addArea(const std::string& name);
 };
+
+}  // namespace bandcfg

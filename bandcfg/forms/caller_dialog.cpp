@@ -1,39 +1,19 @@
 #include "bandcfg/forms/caller_dialog.h"
 
-#include <cstdio>
-
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/forms/main_window.h"
+#include "common/hex_text.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/records_store.h"
 
+namespace bandcfg {
 namespace {
 
-constexpr uint32_t Silver = 0xC0C0C0;
 constexpr uint32_t LightGrey = 0xE0E0E0;
-
-ui::Label* label(QWidget* parent, const char* caption, int left, int top) {
-    auto* l = new ui::Label(parent, caption);
-    ui::place(l, left, top, 81, 20);
-    ui::setFontPx(l, 13);
-    return l;
-}
-
-ui::ComboBox* choice(QWidget* parent, int top) {
-    auto* c = new ui::ComboBox(parent);
-    ui::place(c, 176, top, 145, 28);
-    ui::setFontPx(c, 16);
-    return c;
-}
-
-ui::Button* button(QWidget* parent, const char* caption, int left) {
-    auto* b = new ui::Button(parent, caption);
-    ui::place(b, left, 280, 89, 33);
-    ui::setFontPx(b, 16);
-    return b;
-}
+constexpr ui::FontPx LabelFont{13};
+constexpr ui::FontPx InputFont{16};
 
 // Chooses the first entry equal to `text`; the choice stays when none is.
 void chooseEntry(ui::ComboBox& box, const std::string& text) {
@@ -51,51 +31,37 @@ bool isRefusedCallerId(const std::string& id) {
 
 // The caller ID a reported code gives: the whole code in one key mode, else
 // the code without its key number; as 8 upper-case hexadecimal digits.
-std::string callerIdText(uint32_t code, bool oneKeyMode) {
-    uint32_t id = oneKeyMode ? code : (code & ~0xFu);
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(id));
-    return text;
-}
+std::string callerIdText(uint32_t code, bool oneKeyMode) { return HexDigits(oneKeyMode ? code : (code & ~0xFu), 8); }
 
 }  // namespace
 
-TForm6::TForm6() : RecordDialog(414, 326) {
+TForm6::TForm6() : ui::Dialog(Form1, 414, 326) {
     buildLayout();
-    wireHandlers();
-    ui::guard([this] { FormCreate(); });
-    showOverMainWindow();
+    buildCaptions();
+    onClosing = [this] { stopCaptureAndBatch(); };
+    open([this] { FormCreate(); });
 }
 
 void TForm6::buildLayout() {
-    Label2 = label(this, "呼叫器ID", 72, 48);
-    Edit1 = new ui::Edit(this);
-    ui::place(Edit1, 176, 40, 145, 26);
-    ui::setFontPx(Edit1, 16);
+    Label2 = ui::newLabel(this, "", {72, 48, 81, 20}, LabelFont);
+    Edit1 = ui::newEdit(this, {176, 40, 145, 26}, InputFont);
     Edit1->setReadOnly(true);
-    ui::setFieldColor(Edit1, Silver);
-    Label1 = label(this, "区域", 72, 104);
-    ComboBox1 = choice(this, 96);
-    Label3 = label(this, "员工 ", 72, 157);
-    ComboBox2 = choice(this, 152);
-    Label4 = label(this, "手环ID", 70, 205);
-    Label5 = new ui::Label(this, "001");
-    ui::place(Label5, 176, 203, 145, 21);
-    ui::setFontPx(Label5, 16);
+    ui::setFieldColor(Edit1, ui::Silver);
+    Label1 = ui::newLabel(this, "", {72, 104, 81, 20}, LabelFont);
+    ComboBox1 = ui::newComboBox(this, {176, 96, 145, 28}, InputFont);
+    Label3 = ui::newLabel(this, "", {72, 157, 81, 20}, LabelFont);
+    ComboBox2 = ui::newComboBox(this, {176, 152, 145, 28}, InputFont);
+    Label4 = ui::newLabel(this, "", {70, 205, 81, 20}, LabelFont);
+    Label5 = ui::newLabel(this, "001", {176, 203, 145, 21}, InputFont);
     Label5->setAlignment(Qt::AlignCenter);
     ui::setBackground(Label5, LightGrey);
-    CheckBox1 = new ui::CheckBox(this, "单键模式");
-    ui::place(CheckBox1, 152, 240, 161, 17);
-    ui::setFontPx(CheckBox1, 16);
-    BitBtn5 = button(this, "确定", 88);
-    BitBtn1 = button(this, "取消", 216);
+    CheckBox1 = ui::newCheckBox(this, "", {152, 240, 161, 17}, InputFont);
+    BitBtn5 = ui::newButton(this, "", {88, 280, 89, 33}, InputFont);
+    BitBtn1 = ui::newButton(this, "", {216, 280, 89, 33}, InputFont);
     Timer1 = new ui::Timer(this, 100, true);
-
     ui::setTabOrder({ComboBox1, ComboBox2, BitBtn5, BitBtn1, Edit1, CheckBox1});
     ComboBox1->setFocus();
-}
 
-void TForm6::wireHandlers() {
     ComboBox2->onChange = [this] { ComboBox2Change(); };
     Timer1->onTimer = [this] { Timer1Timer(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
@@ -103,21 +69,23 @@ void TForm6::wireHandlers() {
     onClose = [this] { FormClose(); };
 }
 
-bool TForm6::batchMode() const { return DeviceImage.BatchEdit != 0; }
-
-void TForm6::setEnglishTexts() {
-    Label1->setCaption("Area Name");
-    Label2->setCaption("Caller ID");
-    Label3->setCaption("Staff");
-    Label4->setCaption("Pager ID");
-    CheckBox1->setCaption("One Key Mode");
-    BitBtn5->setCaption("OK");
-    BitBtn1->setCaption("Cancel");
+void TForm6::buildCaptions() {
+    ui::CaptionTable& t = captions_;
+    t.add(Label1, "区域", "Area Name");
+    t.add(Label2, "呼叫器ID", "Caller ID");
+    t.add(Label3, "员工 ", "Staff");
+    t.add(Label4, "手环ID", "Pager ID");
+    t.add(CheckBox1, "单键模式", "One Key Mode");
+    t.add(BitBtn5, "确定", "OK");
+    t.add(BitBtn1, "取消", "Cancel");
+    t.apply(ui::Language::Chinese);
 }
 
+bool TForm6::batchMode() const { return DeviceImage.BatchEdit != 0; }
+
 void TForm6::FormCreate() {
-    disableMainWindow();
-    if (LanguageFlag == 1) setEnglishTexts();
+    disableOwner();
+    if (LanguageFlag == 1) captions_.apply(ui::Language::English);
     if (batchMode())
         setCaption(ByLanguage("批量修改呼叫器", "Batch Edit Caller"));
     else if (DeviceImage.DialogMode != 0)
@@ -168,22 +136,13 @@ void TForm6::Timer1Timer() {
     if (id != Edit1->text() && !isRefusedCallerId(id)) Edit1->setText(id);
 }
 
-// Every way out leaves BatchEdit at 0, so the next caller dialog opens in add
-// or edit mode unless its opener asks for a batch again.
-void TForm6::closeDialog() {
-    Timer1->setEnabled(false);
-    release();
-    enableMainWindow();
-    DeviceImage.BatchEdit = 0;
-}
-
 void TForm6::BitBtn5Click() {
     if (!batchMode() && Edit1->text().empty()) {
         ShowMessage(MessageKind::Refusal, "呼叫器ID不能为空，操作失败", "Caller ID cannot be empty");
         closeDialog();
         return;
     }
-    bool pairTaken = RecordFound("select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
+    bool pairTaken = Form1->Statements.rowExists("select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
                                  {{"callerId", Edit1->text()}, {"pagerId", Label5->caption()}});
     if (batchMode()) {
         if (StoreFileExists()) updateSelectedCallers();
@@ -196,7 +155,7 @@ void TForm6::BitBtn5Click() {
             return;
         }
         if (StoreFileExists()) {
-            RunRecordWrite("insert into Call_Table values(:area, :callerId, :staff, :pagerId)",
+            Form1->Statements.write("insert into Call_Table values(:area, :callerId, :staff, :pagerId)",
                            {{"area", ComboBox1->text()},
                             {"callerId", Edit1->text()},
                             {"staff", ComboBox2->text()},
@@ -214,7 +173,7 @@ void TForm6::updateSelectedCallers() {
     const ui::ListView& callers = *Form1->ListView2;
     for (int r = 0; r < callers.rowCount(); ++r) {
         if (!callers.selected(r)) continue;
-        RunRecordWrite("update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
+        Form1->Statements.write("update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
                        "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
                        {{"area", ComboBox1->text()},
                         {"staff", ComboBox2->text()},
@@ -226,7 +185,7 @@ void TForm6::updateSelectedCallers() {
 
 void TForm6::updateEditedCaller() {
     const call_class& edited = DeviceImage.EditedCaller;
-    RunRecordWrite("update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
+    Form1->Statements.write("update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
                    "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
                    {{"area", ComboBox1->text()},
                     {"callerId", Edit1->text()},
@@ -238,9 +197,17 @@ void TForm6::updateEditedCaller() {
 
 void TForm6::BitBtn1Click() { closeDialog(); }
 
-// The title-bar close only hides the dialog.
-void TForm6::FormClose() {
+// Every way out leaves BatchEdit at 0, so the next caller dialog opens in add
+// or edit mode unless its opener asks for a batch again.
+void TForm6::stopCaptureAndBatch() {
     Timer1->setEnabled(false);
-    enableMainWindow();
     DeviceImage.BatchEdit = 0;
 }
+
+// The title-bar close only hides the dialog.
+void TForm6::FormClose() {
+    stopCaptureAndBatch();
+    enableOwner();
+}
+
+}  // namespace bandcfg

@@ -5,9 +5,12 @@
 // the caller tab: add, edit one row, and batch edit, which gives every
 // selected caller row the same area, staff member and pager ID.
 
-#include "bandcfg/forms/record_dialog.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
-class TForm6 : public RecordDialog {
+namespace bandcfg {
+
+class TForm6 : public ui::Dialog {
 public:
     // Builds the dialog, starts its timer, runs FormCreate and shows it over
     // the main window.
@@ -35,12 +38,13 @@ public:
 
 private:
     void buildLayout();
-    void wireHandlers();
-    void setEnglishTexts();
+    void buildCaptions();
     void fillChoices();
     void prefill();
     bool batchMode() const;
-    void closeDialog();
+    void stopCaptureAndBatch();
     void updateSelectedCallers();
     void updateEditedCaller();
 };
+
+}  // namespace bandcfg

@@ -4,42 +4,34 @@
 #include "bandcfg/forms/main_window.h"
 #include "common/language.h"
 
+namespace bandcfg {
 namespace {
 
 // Check box i stands in column i div 10 and row i mod 10 of a 5 x 10 grid.
-void placeInGrid(ui::CheckBox* box, int i) { ui::place(box, (i / 10) * 128 + 24, (i % 10) * 24 + 24, 100, 17); }
+ui::Rect gridPlace(int i) { return {(i / 10) * 128 + 24, (i % 10) * 24 + 24, 100, 17}; }
 
 }  // namespace
 
-TForm12::TForm12() {
-    setCaption("键盘选择");
-    setClientSize(645, 305);
-    setStayOnTop();
-    ui::setBackground(this, ui::ButtonFace);
+TForm12::TForm12() : ui::Dialog(Form1, 645, 305) {
     ui::setFontPx(this, 16);
-
     for (size_t i = 0; i < CheckBoxes.size(); ++i) {
         CheckBoxes[i] = new ui::CheckBox(this, "");
         CheckBoxes[i]->hide();
     }
-    BitBtn5 = new ui::Button(this, "确定");
-    ui::place(BitBtn5, 280, 272, 89, 33);
+    BitBtn5 = ui::newButton(this, "", {280, 272, 89, 33});
     BitBtn5->onClick = [this] { BitBtn5Click(); };
-
-    centreOn(Form1);
-    ui::guard([this] { FormCreate(); });
-    show();
+    captions_.add(this, "键盘选择", "Keypad select");
+    captions_.add(BitBtn5, "确定", "OK");
+    captions_.apply(ui::Language::Chinese);
+    open([this] { FormCreate(); });
 }
 
 void TForm12::FormCreate() {
-    if (LanguageFlag == 1) {
-        setCaption("Keypad select");
-        BitBtn5->setCaption("OK");
-    }
+    if (LanguageFlag == 1) captions_.apply(ui::Language::English);
     const QZ274_info_class& d = DeviceImage;
     for (int i = 0; i < d.KeypadChoiceCount; ++i) {
         ui::CheckBox* box = CheckBoxes[i];
-        placeInGrid(box, i);
+        ui::place(box, gridPlace(i));
         box->setCaption(d.KeypadChoiceNames[i]);
         box->setChecked(d.KeypadSelected[i] != 0);
         box->show();
@@ -49,5 +41,7 @@ void TForm12::FormCreate() {
 void TForm12::BitBtn5Click() {
     QZ274_info_class& d = DeviceImage;
     for (int i = 0; i < d.KeypadChoiceCount; ++i) d.KeypadSelected[i] = CheckBoxes[i]->isChecked() ? 1 : 0;
-    release();
+    closeDialog();
 }
+
+}  // namespace bandcfg

@@ -6,8 +6,11 @@
 #include <array>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
-class TForm12 : public ui::Form {
+namespace bandcfg {
+
+class TForm12 : public ui::Dialog {
 public:
     // Builds the dialog, runs FormCreate and shows it, centred on the main window.
     TForm12();
@@ -18,3 +21,5 @@ public:
     void FormCreate();
     void BitBtn5Click();
 };
+
+}  // namespace bandcfg

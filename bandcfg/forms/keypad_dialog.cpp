@@ -6,68 +6,53 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/records_store.h"
+#include "common/text_rules.h"
 
+namespace bandcfg {
 namespace {
 
-ui::Label* label(QWidget* parent, const char* caption, int top, Qt::Alignment alignment) {
-    auto* l = new ui::Label(parent, caption);
-    ui::place(l, 8, top, 113, 20);
-    ui::setFontPx(l, 13);
-    l->setAlignment(alignment | Qt::AlignVCenter);
-    return l;
-}
-
-ui::Edit* edit(QWidget* parent, int top) {
-    auto* e = new ui::Edit(parent);
-    ui::place(e, 126, top, 171, 25);
-    ui::setFontPx(e, 16);
-    return e;
-}
-
-ui::Button* button(QWidget* parent, const char* caption, int left) {
-    auto* b = new ui::Button(parent, caption);
-    ui::place(b, left, 160, 89, 33);
-    ui::setFontPx(b, 16);
-    return b;
-}
+constexpr ui::FontPx LabelFont{13};
+constexpr ui::FontPx InputFont{16};
 
 }  // namespace
 
-TForm8::TForm8() : RecordDialog(322, 215) {
+TForm8::TForm8() : ui::Dialog(Form1, 322, 215) {
     buildLayout();
-    wireHandlers();
-    ui::guard([this] { FormCreate(); });
-    showOverMainWindow();
-}
-
-void TForm8::buildLayout() {
-    Label1 = label(this, "键盘ID (1-999)", 40, Qt::AlignRight);
-    Edit1 = edit(this, 35);
-    Label2 = label(this, "键盘名称", 88, Qt::AlignHCenter);
-    Edit2 = edit(this, 83);
-    Memo1 = new ui::Memo(this);
-    ui::place(Memo1, 84, 113, 196, 37);
-    ui::setFontPx(Memo1, 11);
-    ui::setFieldColor(Memo1, ui::ButtonFace);
-    Memo1->setLines({"输入限制：4个汉字 / 9个西文字符 "});
-    BitBtn5 = button(this, "确定", 48);
-    BitBtn1 = button(this, "取消", 174);
-
-    ui::setTabOrder({BitBtn5, Edit1, BitBtn1, Edit2, Memo1});
-    BitBtn5->setFocus();
+    buildCaptions();
+    open([this] { FormCreate(); });
 }
 
 // The rules are in place before the pre-fill, so a stored value that breaks
 // one is corrected, with its message, as the dialog opens.
-void TForm8::wireHandlers() {
-    AttachIdRule(*Edit1);
-    AttachLengthRule(*Edit2, 9, [] {
-        ShowMessage(MessageKind::NameLengthLimit, "限制4个汉字 / 9个字符",
-                    "up to 4 Chinese characters,up to 9 numbers and letters");
-    });
+void TForm8::buildLayout() {
+    Label1 = ui::newLabel(this, "", {8, 40, 113, 20}, LabelFont);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Edit1 = ui::newEdit(this, {126, 35, 171, 25}, InputFont);
+    Label2 = ui::newLabel(this, "", {8, 88, 113, 20}, LabelFont);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    Edit2 = ui::newEdit(this, {126, 83, 171, 25}, InputFont);
+    Memo1 = ui::newNote(this, {}, {84, 113, 196, 37}, {11});
+    BitBtn5 = ui::newButton(this, "", {48, 160, 89, 33}, InputFont);
+    BitBtn1 = ui::newButton(this, "", {174, 160, 89, 33}, InputFont);
+    ui::setTabOrder({BitBtn5, Edit1, BitBtn1, Edit2, Memo1});
+    BitBtn5->setFocus();
+
+    Edit1->onKeyPress = [this](char32_t& key) { Edit1KeyPress(key); };
+    Edit1->onChange = [this] { Edit1Change(); };
+    Edit2->onChange = [this] { Edit2Change(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
     onClose = [this] { FormClose(); };
+}
+
+void TForm8::buildCaptions() {
+    ui::CaptionTable& t = captions_;
+    t.add(Label1, "键盘ID (1-999)", "Keypad ID(1-999)");
+    t.add(Label2, "键盘名称", "Keypad Name");
+    t.add(Memo1, "输入限制：4个汉字 / 9个西文字符 ", "up to 4 Chinese characters,up to 9 numbers and letters");
+    t.add(BitBtn5, "确定", "OK");
+    t.add(BitBtn1, "取消", "Cancel");
+    t.apply(ui::Language::Chinese);
 }
 
 // The keypad list cannot change while the dialog is open (the main window is
@@ -77,14 +62,8 @@ std::string TForm8::selectedKeypadText(int subItem) const {
 }
 
 void TForm8::FormCreate() {
-    disableMainWindow();
-    if (LanguageFlag == 1) {
-        Label1->setCaption("Keypad ID(1-999)");
-        Label2->setCaption("Keypad Name");
-        BitBtn5->setCaption("OK");
-        BitBtn1->setCaption("Cancel");
-        Memo1->setLines({"up to 4 Chinese characters,up to 9 numbers and letters"});
-    }
+    disableOwner();
+    if (LanguageFlag == 1) captions_.apply(ui::Language::English);
     if (DeviceImage.DialogMode == 0) {
         setCaption(ByLanguage("添加键盘", "Add Keypad"));
     } else {
@@ -94,9 +73,14 @@ void TForm8::FormCreate() {
     }
 }
 
-void TForm8::closeDialog() {
-    release();
-    enableMainWindow();
+void TForm8::Edit1KeyPress(char32_t& key) { key = IdKeyFilter(key); }
+void TForm8::Edit1Change() { ApplyIdRule(*Edit1); }
+
+void TForm8::Edit2Change() {
+    ApplyLengthRule(*Edit2, 9, [] {
+        ShowMessage(MessageKind::NameLengthLimit, "限制4个汉字 / 9个字符",
+                    "up to 4 Chinese characters,up to 9 numbers and letters");
+    });
 }
 
 void TForm8::BitBtn5Click() {
@@ -105,11 +89,12 @@ void TForm8::BitBtn5Click() {
         closeDialog();
         return;
     }
-    bool idTaken = RecordFound("select * from KB_Table where 键盘ID=:id", {{"id", Edit1->text()}});
+    StoreStatements& store = Form1->Statements;
+    bool idTaken = store.rowExists("select * from KB_Table where 键盘ID=:id", {{"id", Edit1->text()}});
     if (DeviceImage.DialogMode != 0) {
         if (StoreFileExists()) {
-            RunRecordWrite("update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId",
-                           {{"id", Edit1->text()}, {"name", Edit2->text()}, {"oldId", selectedKeypadText(0)}});
+            store.write("update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId",
+                        {{"id", Edit1->text()}, {"name", Edit2->text()}, {"oldId", selectedKeypadText(0)}});
         }
     } else {
         if (idTaken) {
@@ -117,9 +102,8 @@ void TForm8::BitBtn5Click() {
             closeDialog();
             return;
         }
-        if (StoreFileExists()) {
-            RunRecordWrite("insert into KB_Table values(:id, :name)", {{"id", Edit1->text()}, {"name", Edit2->text()}});
-        }
+        if (StoreFileExists())
+            store.write("insert into KB_Table values(:id, :name)", {{"id", Edit1->text()}, {"name", Edit2->text()}});
     }
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
@@ -130,4 +114,6 @@ void TForm8::BitBtn5Click() {
 void TForm8::BitBtn1Click() { closeDialog(); }
 
 // The title-bar close only hides the dialog.
-void TForm8::FormClose() { enableMainWindow(); }
+void TForm8::FormClose() { enableOwner(); }
+
+}  // namespace bandcfg

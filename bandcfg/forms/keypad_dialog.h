@@ -1,11 +1,14 @@
 #pragma once
 // The keypad dialog: adds one transmitting keypad to KB_Table or changes one.
-// The keypad tab's Add and Edit create it (DialogMode); to edit, it reads the
-// selected row of the keypad list itself.
+// The keypad tab's Add and Edit create it (DialogMode); it reads the keypad
+// being edited from the keypad list's first selected row itself.
 
-#include "bandcfg/forms/record_dialog.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
-class TForm8 : public RecordDialog {
+namespace bandcfg {
+
+class TForm8 : public ui::Dialog {
 public:
     // Builds the dialog, runs FormCreate and shows it over the main window.
     TForm8();
@@ -19,13 +22,17 @@ public:
     ui::Button* BitBtn1;  // Cancel
 
     void FormCreate();
+    void Edit1KeyPress(char32_t& key);
+    void Edit1Change();
+    void Edit2Change();
     void BitBtn5Click();
     void BitBtn1Click();
     void FormClose();
 
 private:
     void buildLayout();
-    void wireHandlers();
-    void closeDialog();
+    void buildCaptions();
     std::string selectedKeypadText(int subItem) const;
 };
+
+}  // namespace bandcfg

@@ -4,15 +4,20 @@
 // and their places), main_window_lists.cpp (record lists),
 // main_window_keys.cpp (custom key values tab), main_window_commands.cpp
 // (Add/Edit/Delete on the tabs), main_window_link.cpp (data link and its
-// display, port dialog), main_window_write.cpp (writing a wristband).
+// display, port dialog, writing a wristband).
 
 #include <array>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/link_status.h"
 #include "common/records_store.h"
+#include "common/store_statements.h"
 #include "platform/store/store.h"
+#include "platform/ui/caption_table.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace bandcfg {
 
 class TForm1 : public ui::Form, private RecordsStoreWindow, private DataLinkDisplay, private LinkStatusView {
 public:
@@ -70,22 +75,25 @@ public:
     ui::Button* BitBtn11;
     ui::Button* BitBtn12;
 
-    ui::Edit* Edit4;        // last reported code (under the tabs)
+    ui::Edit* Edit4;          // last reported code (under the tabs)
     ui::CheckBox* CheckBox1;  // custom keys go into the image (not visible)
     ui::ProgressBar* PB1;
 
     ui::Timer* Timer1;  // 200 ms, link status display
     ui::Timer* Timer2;  // 1000 ms, hides the done picture
-    ui::Timer* Timer3;  // never enabled here
-    ui::Timer* Timer4;  // never enabled here
-    ui::Timer* Timer5;  // never enabled here
+    ui::Timer* Timer3;  // 1200 ms, disabled
+    ui::Timer* Timer4;  // 1000 ms, disabled
+    ui::Timer* Timer5;  // 100 ms, disabled
     ui::Timer* Timer6;  // 100 ms, custom key capture
     ui::Timer* Timer7;  // 30 ms, data link step
 
     store::Connection ADOConnection1;
     store::Query ADOQuery1{ADOConnection1};
+    // Every statement of the program, through ADOConnection1 and ADOQuery1.
+    StoreStatements Statements{ADOConnection1, ADOQuery1};
 
     // Start-up, texts, close
+    void CreateParams();
     void FormCreate();
     void FormPaint();
     bool FormCloseQuery();
@@ -109,11 +117,27 @@ public:
     void LoadKeyValues();
     void CheckKeyNameLength(ui::Edit& edit);
     void Edit11KeyPress(char32_t& key);
-    void KeySlotRadioClick(int slot);   // RadioButton1Click .. RadioButton5Click
+    void Edit21Change();
+    void Edit23Change();
+    void Edit25Change();
+    void Edit27Change();
+    void Edit29Change();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void RadioButton3Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
     void RadioButton6Click();
     void Timer6Timer();
-    void KeyClearButtonClick(int slot);  // BitBtn25Click .. BitBtn29Click
+    void BitBtn25Click();
+    void BitBtn26Click();
+    void BitBtn27Click();
+    void BitBtn28Click();
+    void BitBtn29Click();
     void FormMouseDown();
+    // The rules the slots' handlers share.
+    void selectKeySlot(int slot);
+    void clearKeySlot(int slot);
 
     // Commands under the lists
     void BitBtn1Click();   // staff Add
@@ -138,9 +162,8 @@ public:
     void Timer1Timer();
     void Timer2Timer();
     void SpeedButton1Click();
-    void OpenStoredDataPort();
 
-    // Writing a wristband
+    // Writing a wristband (the click of SpeedButton5)
     void Button3Click();
 
 private:
@@ -151,14 +174,13 @@ private:
     void buildCallerTab(QWidget* sheet);
     void buildKeyValueTab(QWidget* sheet);
     void buildKeypadTab(QWidget* sheet);
-    void setEnglishStartTexts();
+    void buildCaptions();
 
     // Each concern file connects its own handlers.
     void wireLists();
     void wireKeyValues();
     void wireCommands();
     void wireLink();
-    void wireWrite();
 
     // RecordsStoreWindow
     void applyStoredLanguage(bool english) override;
@@ -182,3 +204,5 @@ private:
 
 // The main window, through which handlers and dialogs reach it.
 extern TForm1* Form1;
+
+}  // namespace bandcfg

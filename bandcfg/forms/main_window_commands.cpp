@@ -8,11 +8,11 @@
 #include "bandcfg/forms/caller_dialog.h"
 #include "bandcfg/forms/keypad_dialog.h"
 #include "bandcfg/forms/main_window.h"
-#include "bandcfg/forms/record_dialog.h"
 #include "bandcfg/forms/staff_dialog.h"
 #include "common/messages.h"
 #include "common/records_store.h"
 
+namespace bandcfg {
 namespace {
 
 constexpr int MaxStaffRows = 200;
@@ -23,8 +23,8 @@ bool confirm(const char* chinese, const char* english) {
     return ShowMessage(MessageKind::Confirmation, chinese, english);
 }
 
-// A dialog is owned by the application and goes away by itself; nothing
-// here keeps it.
+// The dialog is owned by the application and goes away by itself; the
+// command keeps no reference to it.
 template <class Dialog>
 void openDialog(uint8_t mode) {
     DeviceImage.DialogMode = mode;
@@ -76,7 +76,7 @@ void TForm1::BitBtn3Click() {
     if (codes.empty()) return;
     if (!confirm("点击确认删除选中员工信息", "Click OK to delete the selected staff information")) return;
     if (!StoreFileExists()) return;
-    for (const std::string& code : codes) RunRecordWrite("delete from STUFF_Table where 员工编号=:code", {{"code", code}});
+    for (const std::string& code : codes) Statements.write("delete from STUFF_Table where 员工编号=:code", {{"code", code}});
     ReloadAllLists();
 }
 
@@ -96,14 +96,14 @@ void TForm1::BitBtn15Click() {
     if (row < 0) return;
     if (!confirm("点击确认删除选中区域信息", "Click OK to delete the selected area information")) return;
     if (!StoreFileExists()) return;
-    RunRecordWrite("delete from Area_Table where 区域名称=:name", {{"name", ListView4->subItem(row, 0)}});
+    Statements.write("delete from Area_Table where 区域名称=:name", {{"name", ListView4->subItem(row, 0)}});
     ReloadAllLists();
 }
 
 void TForm1::BitBtn16Click() {
     if (!confirm("点击确认删除所有区域信息", "Click OK to delete all area information")) return;
     if (!StoreFileExists()) return;
-    RunRecordWrite("delete from Area_Table");
+    Statements.write("delete from Area_Table");
     ReloadAllLists();
 }
 
@@ -139,15 +139,15 @@ void TForm1::BitBtn7Click() {
     if (row < 0) return;
     if (!confirm("点击确认删除选中呼叫器信息", "Click OK to delete the selected caller information")) return;
     if (!StoreFileExists()) return;
-    RunRecordWrite("delete from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
+    Statements.write("delete from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
                    {{"callerId", ListView2->subItem(row, 1)}, {"pagerId", ListView2->subItem(row, 3)}});
     ReloadAllLists();
 }
 
-// Unlike the other Clear commands, this one reloads the lists after every OK.
+// The lists are reloaded after every OK, store file or not.
 void TForm1::BitBtn8Click() {
     if (!confirm("点击确认删除所有呼叫器信息", "Click OK to delete all caller information")) return;
-    if (StoreFileExists()) RunRecordWrite("delete from Call_Table");
+    if (StoreFileExists()) Statements.write("delete from Call_Table");
     ReloadAllLists();
 }
 
@@ -172,13 +172,15 @@ void TForm1::BitBtn11Click() {
     if (row < 0) return;
     if (!confirm("点击确认删除选中键盘信息", "Click OK to delete the selected keypad information")) return;
     if (!StoreFileExists()) return;
-    RunRecordWrite("delete from KB_Table where 键盘ID=:id", {{"id", ListView3->subItem(row, 0)}});
+    Statements.write("delete from KB_Table where 键盘ID=:id", {{"id", ListView3->subItem(row, 0)}});
     ReloadAllLists();
 }
 
 void TForm1::BitBtn12Click() {
     if (!confirm("点击确认删除所有键盘信息", "Click OK to delete all keypad information")) return;
     if (!StoreFileExists()) return;
-    RunRecordWrite("delete from KB_Table");
+    Statements.write("delete from KB_Table");
     ReloadAllLists();
 }
+
+}  // namespace bandcfg

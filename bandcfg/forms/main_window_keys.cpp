@@ -8,39 +8,44 @@
 #include "common/text_rules.h"
 #include "platform/ui/message_box.h"
 
+namespace bandcfg {
 namespace {
 
 constexpr uint32_t SelectedSlotGreen = 0x9ADAA6;
-constexpr uint32_t MedGray = 0xA0A0A4;
 
 }  // namespace
 
 void TForm1::wireKeyValues() {
-    for (int i = 0; i < 5; ++i) {
-        const int slot = i + 1;
-        KeySlotRadios[i]->onClick = [this, slot] { KeySlotRadioClick(slot); };
-        KeyNameEdits[i]->onChange = [this, i] { CheckKeyNameLength(*KeyNameEdits[i]); };
-        KeyNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
-        KeyClearButtons[i]->onClick = [this, slot] { KeyClearButtonClick(slot); };
-        // A press on a box is the box's own and does nothing; it never reaches
-        // the window background, which would drop the selection.
-    }
+    // A press on a box is the box's own and does nothing; it never reaches
+    // the window background, which would drop the selection.
+    KeySlotRadios[0]->onClick = [this] { RadioButton1Click(); };
+    KeySlotRadios[1]->onClick = [this] { RadioButton2Click(); };
+    KeySlotRadios[2]->onClick = [this] { RadioButton3Click(); };
+    KeySlotRadios[3]->onClick = [this] { RadioButton4Click(); };
+    KeySlotRadios[4]->onClick = [this] { RadioButton5Click(); };
     RadioButton6->onClick = [this] { RadioButton6Click(); };
+    KeyNameEdits[0]->onChange = [this] { Edit21Change(); };
+    KeyNameEdits[1]->onChange = [this] { Edit23Change(); };
+    KeyNameEdits[2]->onChange = [this] { Edit25Change(); };
+    KeyNameEdits[3]->onChange = [this] { Edit27Change(); };
+    KeyNameEdits[4]->onChange = [this] { Edit29Change(); };
+    for (ui::Edit* name : KeyNameEdits) name->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
+    KeyClearButtons[0]->onClick = [this] { BitBtn25Click(); };
+    KeyClearButtons[1]->onClick = [this] { BitBtn26Click(); };
+    KeyClearButtons[2]->onClick = [this] { BitBtn27Click(); };
+    KeyClearButtons[3]->onClick = [this] { BitBtn28Click(); };
+    KeyClearButtons[4]->onClick = [this] { BitBtn29Click(); };
     Timer6->onTimer = [this] { Timer6Timer(); };
     onMouseDown = [this] { FormMouseDown(); };
 }
 
 void TForm1::LoadKeyValues() {
-    ADOQuery1.clearSql();
-    ADOQuery1.addSql("SELECT * FROM Key_Table");
-    ADOQuery1.open();
     // Rows are assigned to slots by position, in the order the store returns them.
-    for (int slot = 0; slot < 5 && !ADOQuery1.eof(); ++slot) {
-        KeyNameEdits[slot]->setText(ADOQuery1.field(1));
-        KeyValueEdits[slot]->setText(ADOQuery1.field(2));
-        ADOQuery1.next();
+    const StoreRows rows = Statements.read("SELECT * FROM Key_Table");
+    for (size_t slot = 0; slot < 5 && slot < rows.size(); ++slot) {
+        KeyNameEdits[slot]->setText(rows[slot].at(1));
+        KeyValueEdits[slot]->setText(rows[slot].at(2));
     }
-    ADOConnection1.close();
 }
 
 // The name goes into a wristband record, which holds 9 bytes.
@@ -50,23 +55,31 @@ void TForm1::CheckKeyNameLength(ui::Edit& edit) {
     ui::MessageBox(ui::MessageBoxCall{KeyNameLimitText, KeyNameLimitCaption, ui::Buttons::Ok, ui::Icon::None});
 }
 
+void TForm1::Edit21Change() { CheckKeyNameLength(*KeyNameEdits[0]); }
+void TForm1::Edit23Change() { CheckKeyNameLength(*KeyNameEdits[1]); }
+void TForm1::Edit25Change() { CheckKeyNameLength(*KeyNameEdits[2]); }
+void TForm1::Edit27Change() { CheckKeyNameLength(*KeyNameEdits[3]); }
+void TForm1::Edit29Change() { CheckKeyNameLength(*KeyNameEdits[4]); }
+
 void TForm1::Edit11KeyPress(char32_t& key) { key = NameKeyFilter(key, true); }
 
-void TForm1::KeySlotRadioClick(int slot) {
+void TForm1::selectKeySlot(int slot) {
     SelectedKeySlot = static_cast<uint8_t>(slot);
     for (int i = 0; i < 5; ++i) {
         bool selected = i + 1 == slot;
         ui::setFieldColor(KeyNameEdits[i], selected ? SelectedSlotGreen : ui::White);
-        ui::setFieldColor(KeyValueEdits[i], selected ? SelectedSlotGreen : MedGray);
+        ui::setFieldColor(KeyValueEdits[i], selected ? SelectedSlotGreen : ui::MedGray);
     }
 }
 
+void TForm1::RadioButton1Click() { selectKeySlot(1); }
+void TForm1::RadioButton2Click() { selectKeySlot(2); }
+void TForm1::RadioButton3Click() { selectKeySlot(3); }
+void TForm1::RadioButton4Click() { selectKeySlot(4); }
+void TForm1::RadioButton5Click() { selectKeySlot(5); }
+
 void TForm1::RadioButton6Click() {
-    SelectedKeySlot = 0;
-    for (int i = 0; i < 5; ++i) {
-        ui::setFieldColor(KeyNameEdits[i], ui::White);
-        ui::setFieldColor(KeyValueEdits[i], MedGray);
-    }
+    selectKeySlot(0);
     // The slots' radio buttons share one group: turning this one on turns them off.
     RadioButton6->setChecked(true);
 }
@@ -83,35 +96,32 @@ void TForm1::Timer6Timer() {
 
     if (SelectedKeySlot >= 1 && SelectedKeySlot <= 5 && StoreFileExists()) {
         const int i = SelectedKeySlot - 1;
-        ADOConnection1.close();
-        ADOQuery1.clearSql();
         KeyValueEdits[i]->setText(digit);
-        ADOQuery1.addSql("update Key_Table set 键名=:name, 键值=:value where 键号=:letter");
-        ADOQuery1.setParam("name", KeyNameEdits[i]->text());
-        ADOQuery1.setParam("value", KeyValueEdits[i]->text());
-        ADOQuery1.setParam("letter", KeyLetters[i]);
-        ADOQuery1.execSql();
-        ADOConnection1.close();
+        Statements.write("update Key_Table set 键名=:name, 键值=:value where 键号=:letter",
+                         {{"name", KeyNameEdits[i]->text()},
+                          {"value", KeyValueEdits[i]->text()},
+                          {"letter", KeyLetters[i]}});
         RadioButton6Click();
     }
     LastReceivedCode = KeyNumberOnly(LastReceivedCode);
 }
 
-void TForm1::KeyClearButtonClick(int slot) {
-    static const char* const statements[] = {
-        "update Key_Table set 键名='', 键值='' where 键号='A'", "update Key_Table set 键名='', 键值='' where 键号='B'",
-        "update Key_Table set 键名='', 键值='' where 键号='C'", "update Key_Table set 键名='', 键值='' where 键号='D'",
-        "update Key_Table set 键名='', 键值='' where 键号='E'"};
+// No confirmation, no existence test of the store; the selection stays.
+void TForm1::clearKeySlot(int slot) {
     const int i = slot - 1;
-    ADOConnection1.close();
-    ADOQuery1.clearSql();
     KeyNameEdits[i]->setText("");
     KeyValueEdits[i]->setText("");
-    ADOQuery1.addSql(statements[i]);
-    ADOQuery1.execSql();
-    ADOConnection1.close();
+    Statements.write(std::string("update Key_Table set 键名='', 键值='' where 键号='") + KeyLetters[i] + "'");
 }
+
+void TForm1::BitBtn25Click() { clearKeySlot(1); }
+void TForm1::BitBtn26Click() { clearKeySlot(2); }
+void TForm1::BitBtn27Click() { clearKeySlot(3); }
+void TForm1::BitBtn28Click() { clearKeySlot(4); }
+void TForm1::BitBtn29Click() { clearKeySlot(5); }
 
 // The slot's radio button and colours stay as they are: it looks selected but
 // takes no value until another slot is chosen.
 void TForm1::FormMouseDown() { SelectedKeySlot = 0; }
+
+}  // namespace bandcfg

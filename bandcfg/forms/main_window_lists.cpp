@@ -3,16 +3,18 @@
 #include "bandcfg/forms/main_window.h"
 #include "common/forms/record_lists.h"
 
+namespace bandcfg {
+
 void TForm1::wireLists() {
     ListView1->onSelectItem = [this](int row, bool selected) { ListView1SelectItem(row, selected); };
     CheckBox4->onMouseDown = [this] { CheckBox4MouseDown(); };
     CheckBox4->onClick = [this] { CheckBox4Click(); };
 }
 
-void TForm1::LoadStaffList() { ::LoadStaffList(ADOConnection1, ADOQuery1, *ListView1); }
-void TForm1::LoadAreaList() { LoadList(ADOConnection1, ADOQuery1, *ListView4, "Area_Table", 1); }
-void TForm1::LoadCallerList() { LoadList(ADOConnection1, ADOQuery1, *ListView2, "Call_Table", 4); }
-void TForm1::LoadKeypadList() { LoadList(ADOConnection1, ADOQuery1, *ListView3, "KB_Table", 2); }
+void TForm1::LoadStaffList() { ::LoadStaffList(Statements, *ListView1); }
+void TForm1::LoadAreaList() { LoadList(Statements, *ListView4, "Area_Table", 1); }
+void TForm1::LoadCallerList() { LoadList(Statements, *ListView2, "Call_Table", 4); }
+void TForm1::LoadKeypadList() { LoadList(Statements, *ListView3, "KB_Table", 2); }
 
 void TForm1::ReloadAllLists() {
     LoadStaffList();
@@ -23,10 +25,7 @@ void TForm1::ReloadAllLists() {
 }
 
 int TForm1::CountTableRows(const std::string& table) {
-    ADOQuery1.clearSql();
-    ADOQuery1.addSql("SELECT * FROM " + table);
-    ADOQuery1.open();
-    return ADOQuery1.recordCount();
+    return static_cast<int>(Statements.read("SELECT * FROM " + table).size());
 }
 
 void TForm1::ListView1SelectItem(int row, bool selected) { ToggleStaffRow(*ListView1, *CheckBox4, row, selected); }
@@ -35,3 +34,5 @@ void TForm1::CheckBox4MouseDown() { TickAllStaffRows(*ListView1, *CheckBox4); }
 
 // Toggling the box from the keyboard changes no row.
 void TForm1::CheckBox4Click() {}
+
+}  // namespace bandcfg

@@ -1,12 +1,15 @@
 #pragma once
 // The data cable port dialog: pick a port from the machine's serial ports,
-// open it as the data port and keep the choice in COM_Table. Modeless; each
-// press of COM PORT makes a new one, which OK and Cancel only hide.
+// open it as the data port and keep the choice in COM_Table. Modeless: the
+// main window stays usable while it shows.
 
-#include "platform/ui/controls.h"
+#include "common/forms/port_dialog.h"
 
-class TForm7 : public ui::Form {
+namespace bandcfg {
+
+class TForm7 : public PortDialog {
 public:
+    // Builds the dialog, runs FormCreate and shows it.
     TForm7();
 
     ui::Label* Label1;
@@ -19,3 +22,5 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
 };
+
+}  // namespace bandcfg

@@ -6,106 +6,84 @@
 #include "common/language.h"
 #include "common/messages.h"
 #include "common/records_store.h"
+#include "common/text_rules.h"
 
+namespace bandcfg {
 namespace {
 
-ui::Label* label(QWidget* parent, const char* caption, int left, int top, int width, int height) {
-    auto* l = new ui::Label(parent, caption);
-    ui::place(l, left, top, width, height);
-    ui::setFontPx(l, 13);
-    return l;
-}
+constexpr ui::FontPx LabelFont{13};
+constexpr ui::FontPx InputFont{16};
 
-ui::Edit* edit(QWidget* parent, int left, int top) {
-    auto* e = new ui::Edit(parent);
-    ui::place(e, left, top, 217, 25);
-    ui::setFontPx(e, 16);
-    return e;
-}
-
-ui::Button* button(QWidget* parent, const char* caption, int left, int top) {
-    auto* b = new ui::Button(parent, caption);
-    ui::place(b, left, top, 89, 33);
-    ui::setFontPx(b, 16);
-    return b;
-}
+ui::Edit* edit(QWidget* parent, int top) { return ui::newEdit(parent, {168, top, 217, 25}, InputFont); }
 
 }  // namespace
 
-TForm4::TForm4() : RecordDialog(453, 430) {
+TForm4::TForm4() : ui::Dialog(Form1, 453, 430) {
     buildLayout();
-    wireHandlers();
-    ui::guard([this] { FormCreate(); });
-    showOverMainWindow();
-}
-
-void TForm4::buildLayout() {
-    Label1 = label(this, "姓名", 72, 48, 81, 20);
-    Edit1 = edit(this, 168, 43);
-    Memo1 = new ui::Memo(this);
-    ui::place(Memo1, 172, 69, 196, 29);
-    ui::setFontPx(Memo1, 11);
-    ui::setFieldColor(Memo1, ui::ButtonFace);
-    Memo1->setLines({"输入限制：5个汉字 / 10个西文字符 "});
-    Label2 = label(this, "手环ID (1-999)", 72, 104, 89, 20);
-    Edit2 = edit(this, 168, 99);
-    Label3 = label(this, "员工编号", 72, 157, 81, 20);
-    Edit3 = edit(this, 168, 152);
-    Label4 = label(this, "姓别", 72, 208, 81, 20);
-    RadioButton1 = new ui::RadioButton(this, "男");
-    ui::place(RadioButton1, 176, 208, 113, 25);
-    ui::setFontPx(RadioButton1, 13);
-    RadioButton1->setChecked(true);
-    RadioButton2 = new ui::RadioButton(this, "女");
-    ui::place(RadioButton2, 304, 208, 113, 25);
-    ui::setFontPx(RadioButton2, 13);
-    Label5 = label(this, "备注", 72, 256, 81, 20);
-    Edit4 = edit(this, 168, 251);
-    Label6 = label(this, "其它", 72, 312, 81, 20);
-    Edit5 = edit(this, 168, 307);
-    BitBtn5 = button(this, "确定", 112, 360);
-    BitBtn1 = button(this, "取消", 256, 360);
-
-    ui::setTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, RadioButton1, RadioButton2, BitBtn5, BitBtn1, Memo1});
-    Edit1->setFocus();
+    buildCaptions();
+    open([this] { FormCreate(); });
 }
 
 // The rules are in place before the pre-fill, so a stored value that breaks
 // one is corrected, with its message, as the dialog opens.
-void TForm4::wireHandlers() {
-    AttachLengthRule(*Edit1, 10, [] {
-        ShowMessage(MessageKind::NameLengthLimit, "限制5个汉字 / 10个字符",
-                    "up to 5 Chinese characters,up to 10 numbers and letters");
-    });
-    AttachIdRule(*Edit2);
+void TForm4::buildLayout() {
+    Label1 = ui::newLabel(this, "", {72, 48, 81, 20}, LabelFont);
+    Edit1 = edit(this, 43);
+    Memo1 = ui::newNote(this, {}, {172, 69, 196, 29}, {11});
+    Label2 = ui::newLabel(this, "", {72, 104, 89, 20}, LabelFont);
+    Edit2 = edit(this, 99);
+    Label3 = ui::newLabel(this, "", {72, 157, 81, 20}, LabelFont);
+    Edit3 = edit(this, 152);
+    Label4 = ui::newLabel(this, "", {72, 208, 81, 20}, LabelFont);
+    RadioButton1 = ui::newRadioButton(this, "", {176, 208, 113, 25}, LabelFont);
+    RadioButton1->setChecked(true);
+    RadioButton2 = ui::newRadioButton(this, "", {304, 208, 113, 25}, LabelFont);
+    Label5 = ui::newLabel(this, "", {72, 256, 81, 20}, LabelFont);
+    Edit4 = edit(this, 251);
+    Label6 = ui::newLabel(this, "", {72, 312, 81, 20}, LabelFont);
+    Edit5 = edit(this, 307);
+    BitBtn5 = ui::newButton(this, "", {112, 360, 89, 33}, InputFont);
+    BitBtn1 = ui::newButton(this, "", {256, 360, 89, 33}, InputFont);
+    ui::setTabOrder({Edit1, Edit2, Edit3, Edit4, Edit5, RadioButton1, RadioButton2, BitBtn5, BitBtn1, Memo1});
+    Edit1->setFocus();
+
+    Edit1->onChange = [this] { Edit1Change(); };
+    Edit2->onKeyPress = [this](char32_t& key) { Edit2KeyPress(key); };
+    Edit2->onChange = [this] { Edit2Change(); };
+    Edit3->onKeyPress = [this](char32_t& key) { Edit3KeyPress(key); };
+    Edit3->onChange = [this] { Edit3Change(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
     onClose = [this] { FormClose(); };
 }
 
-void TForm4::setEnglishTexts() {
-    Label1->setCaption("Name");
-    Label2->setCaption("PagerID(1-999)");
-    Label3->setCaption("Staff Code");
-    Label4->setCaption("Gender");
-    Label5->setCaption("Remark");
-    Label6->setCaption("Other");
-    BitBtn5->setCaption("OK");
-    BitBtn1->setCaption("Cancel");
-    RadioButton1->setCaption("Male");
-    RadioButton2->setCaption("Female");
-    Memo1->addLine("up to 5 Chinese characters,up to 10 numbers and letters");
+void TForm4::buildCaptions() {
+    ui::CaptionTable& t = captions_;
+    t.add(Label1, "姓名", "Name");
+    // In English the note keeps its Chinese line and adds the English one below.
+    const std::string note = "输入限制：5个汉字 / 10个西文字符 ";
+    t.add(Memo1, note, note + "\nup to 5 Chinese characters,up to 10 numbers and letters");
+    t.add(Label2, "手环ID (1-999)", "PagerID(1-999)");
+    t.add(Label3, "员工编号", "Staff Code");
+    t.add(Label4, "姓别", "Gender");
+    t.add(RadioButton1, "男", "Male");
+    t.add(RadioButton2, "女", "Female");
+    t.add(Label5, "备注", "Remark");
+    t.add(Label6, "其它", "Other");
+    t.add(BitBtn5, "确定", "OK");
+    t.add(BitBtn1, "取消", "Cancel");
+    t.apply(ui::Language::Chinese);
 }
 
 void TForm4::FormCreate() {
-    if (LanguageFlag == 1) setEnglishTexts();
+    if (LanguageFlag == 1) captions_.apply(ui::Language::English);
     if (DeviceImage.DialogMode == 0) {
         setCaption(ByLanguage("添加员工", "Add Staff"));
     } else {
         prefillEditedRow();
         setCaption(ByLanguage("修改员工", "Edit Staff"));
     }
-    disableMainWindow();
+    disableOwner();
 }
 
 void TForm4::prefillEditedRow() {
@@ -121,14 +99,23 @@ void TForm4::prefillEditedRow() {
     Edit5->setText(row[5]);
 }
 
-// The gender is stored as the caption the chosen button shows.
-std::string TForm4::chosenGender() const {
-    return ui::ss(RadioButton1->isChecked() ? RadioButton1->text() : RadioButton2->text());
+void TForm4::Edit1Change() {
+    ApplyLengthRule(*Edit1, 10, [] {
+        ShowMessage(MessageKind::NameLengthLimit, "限制5个汉字 / 10个字符",
+                    "up to 5 Chinese characters,up to 10 numbers and letters");
+    });
 }
 
-void TForm4::closeDialog() {
-    release();
-    enableMainWindow();
+void TForm4::Edit2KeyPress(char32_t& key) { key = IdKeyFilter(key); }
+void TForm4::Edit2Change() { ApplyIdRule(*Edit2); }
+
+// The staff code has no rule.
+void TForm4::Edit3KeyPress(char32_t&) {}
+void TForm4::Edit3Change() {}
+
+// The gender is stored as the caption the chosen button shows.
+std::string TForm4::chosenGender() const {
+    return ui::toUtf8(RadioButton1->isChecked() ? RadioButton1->text() : RadioButton2->text());
 }
 
 void TForm4::BitBtn5Click() {
@@ -137,7 +124,8 @@ void TForm4::BitBtn5Click() {
         closeDialog();
         return;
     }
-    bool codeTaken = RecordFound("select * from STUFF_Table where 员工编号=:code", {{"code", Edit3->text()}});
+    StoreStatements& store = Form1->Statements;
+    bool codeTaken = store.rowExists("select * from STUFF_Table where 员工编号=:code", {{"code", Edit3->text()}});
     const StatementParams newRow = {{"name", Edit1->text()},   {"pager", Edit2->text()},
                                     {"code", Edit3->text()},   {"gender", chosenGender()},
                                     {"remark", Edit4->text()}, {"other", Edit5->text()}};
@@ -146,14 +134,14 @@ void TForm4::BitBtn5Click() {
         if (StoreFileExists()) {
             StatementParams params = newRow;
             params.push_back({"oldCode", oldRow[2]});
-            RunRecordWrite("update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
-                           "备注=:remark, 其它=:other where 员工编号=:oldCode",
-                           params);
+            store.write("update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
+                        "备注=:remark, 其它=:other where 员工编号=:oldCode",
+                        params);
         }
         // The callers follow their staff member by name.
         if (StoreFileExists()) {
-            RunRecordWrite("update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName",
-                           {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}});
+            store.write("update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName",
+                        {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}});
         }
     } else {
         if (codeTaken) {
@@ -161,10 +149,11 @@ void TForm4::BitBtn5Click() {
             closeDialog();
             return;
         }
-        if (StoreFileExists()) {
-            RunRecordWrite("insert into STUFF_Table values(:name, :pager, :code, :gender, :remark, :other)", newRow);
-        }
+        if (StoreFileExists())
+            store.write("insert into STUFF_Table values(:name, :pager, :code, :gender, :remark, :other)", newRow);
     }
+    // The main window is let go before the reload, so a reload that fails
+    // cannot leave it disabled with no dialog to close.
     closeDialog();
     Form1->ReloadAllLists();
 }
@@ -172,4 +161,6 @@ void TForm4::BitBtn5Click() {
 void TForm4::BitBtn1Click() { closeDialog(); }
 
 // The title-bar close only hides the dialog.
-void TForm4::FormClose() { enableMainWindow(); }
+void TForm4::FormClose() { enableOwner(); }
+
+}  // namespace bandcfg

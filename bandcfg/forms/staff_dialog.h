@@ -3,9 +3,12 @@
 // on a change gives the callers bound to the old name the new name and pager ID.
 // The staff tab's Add and Edit create it (DialogMode, EditedStaffRow).
 
-#include "bandcfg/forms/record_dialog.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/form.h"
 
-class TForm4 : public RecordDialog {
+namespace bandcfg {
+
+class TForm4 : public ui::Dialog {
 public:
     // Builds the dialog, runs FormCreate and shows it over the main window.
     TForm4();
@@ -28,15 +31,20 @@ public:
     ui::Button* BitBtn1;  // Cancel
 
     void FormCreate();
+    void Edit1Change();
+    void Edit2KeyPress(char32_t& key);
+    void Edit2Change();
+    void Edit3KeyPress(char32_t& key);
+    void Edit3Change();
     void BitBtn5Click();
     void BitBtn1Click();
     void FormClose();
 
 private:
     void buildLayout();
-    void wireHandlers();
-    void setEnglishTexts();
+    void buildCaptions();
     void prefillEditedRow();
     std::string chosenGender() const;
-    void closeDialog();
 };
+
+}  // namespace bandcfg

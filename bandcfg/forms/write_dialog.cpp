@@ -11,7 +11,11 @@
 #include "common/language.h"
 #include "platform/ui/conversion.h"
 
+namespace bandcfg {
+
 std::array<std::string, 500> StaffComboNames;
+
+void ResetStaffComboNames() { StaffComboNames.fill(""); }
 
 namespace {
 
@@ -20,23 +24,12 @@ constexpr int kNameColumn = 0;
 constexpr int kPagerIdColumn = 1;
 constexpr int kStaffCodeColumn = 2;
 
-ui::CheckBox* checkBox(QWidget* parent, const char* caption, int left, int top, int width) {
-    auto* box = new ui::CheckBox(parent, caption);
-    ui::place(box, left, top, width, 17);
-    return box;
-}
-
-ui::CheckBox* informingCheckBox(QWidget* parent, const char* caption, int top, int width) {
-    auto* box = checkBox(parent, caption, 160, top, width);
+// Ticked and disabled: it only tells what is written.
+ui::CheckBox* informingCheckBox(QWidget* parent, int top, int width) {
+    auto* box = ui::newCheckBox(parent, "", {160, top, width, 17});
     box->setChecked(true);
     box->setEnabled(false);
     return box;
-}
-
-ui::Button* button(QWidget* parent, const char* caption, int left, int top, int width, int height) {
-    auto* b = new ui::Button(parent, caption);
-    ui::place(b, left, top, width, height);
-    return b;
 }
 
 std::string staffEntry(const std::string& name, const std::string& staffCode, const std::string& pagerId) {
@@ -46,19 +39,13 @@ std::string staffEntry(const std::string& name, const std::string& staffCode, co
 
 // The callers bound to the pager ID, as the store returns them.
 void gatherCallers(const std::string& pagerId) {
-    store::Query& query = Form1->ADOQuery1;
-    download_class& rows = DeviceImage.Download;
-    query.clearSql();
-    query.addSql("SELECT * FROM Call_Table WHERE 手环ID=:pager");
-    query.setParam("pager", pagerId);
-    query.open();
-    rows.CallerCount = std::min<int32_t>(query.recordCount(), rows.CallerIds.size());
-    for (int32_t i = 0; i < rows.CallerCount; ++i) {
-        rows.CallerAreas[i] = query.field(0);
-        rows.CallerIds[i] = query.field(1);
-        query.next();
+    download_class& gathered = DeviceImage.Download;
+    const StoreRows rows = Form1->Statements.read("SELECT * FROM Call_Table WHERE 手环ID=:pager", {{"pager", pagerId}});
+    gathered.CallerCount = std::min<int32_t>(static_cast<int32_t>(rows.size()), gathered.CallerIds.size());
+    for (int32_t i = 0; i < gathered.CallerCount; ++i) {
+        gathered.CallerAreas[i] = rows[i].at(0);
+        gathered.CallerIds[i] = rows[i].at(1);
     }
-    Form1->ADOConnection1.close();
 }
 
 std::array<std::string, 5> textsOf(const std::array<ui::Edit*, 5>& edits) {
@@ -95,26 +82,24 @@ void startWrite() {
 
 }  // namespace
 
-TForm11::TForm11() {
-    setCaption("写入手环");
-    setClientSize(475, 268);
-    setStayOnTop();
-    ui::setBackground(this, ui::ButtonFace);
+TForm11::TForm11() : ui::Dialog(Form1, 475, 268) {
     ui::setFontPx(this, 16);
+    buildLayout();
+    buildCaptions();
+    open([this] { FormCreate(); });
+}
 
-    Label3 = new ui::Label(this, "选择员工");
-    ui::place(Label3, 24, 29, 81, 20);
-    ComboBox1 = new ui::ComboBox(this);
-    ui::place(ComboBox1, 112, 24, 353, 28);
-    CheckBox1 = informingCheckBox(this, "写入分机信息", 80, 225);
-    CheckBox2 = informingCheckBox(this, "写入自定义键值", 112, 217);
-    CheckBox3 = informingCheckBox(this, "写入键盘", 144, 161);
-    BitBtn2 = button(this, "键盘选择", 328, 140, 113, 25);
-    CheckBox5 = checkBox(this, "写入姓名", 160, 176, 161);
+void TForm11::buildLayout() {
+    Label3 = ui::newLabel(this, "", {24, 29, 81, 20});
+    ComboBox1 = ui::newComboBox(this, {112, 24, 353, 28});
+    CheckBox1 = informingCheckBox(this, 80, 225);
+    CheckBox2 = informingCheckBox(this, 112, 217);
+    CheckBox3 = informingCheckBox(this, 144, 161);
+    BitBtn2 = ui::newButton(this, "", {328, 140, 113, 25});
+    CheckBox5 = ui::newCheckBox(this, "", {160, 176, 161, 17});
     CheckBox5->setChecked(true);
-    BitBtn5 = button(this, "写入手环", 128, 208, 89, 33);
-    BitBtn1 = button(this, "返回", 256, 208, 89, 33);
-
+    BitBtn5 = ui::newButton(this, "", {128, 208, 89, 33});
+    BitBtn1 = ui::newButton(this, "", {256, 208, 89, 33});
     ui::setTabOrder({ComboBox1, BitBtn5, BitBtn1, CheckBox1, CheckBox2, CheckBox3, BitBtn2, CheckBox5});
 
     ComboBox1->onChange = [this] { ComboBox1Change(); };
@@ -122,22 +107,20 @@ TForm11::TForm11() {
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
     onClose = [this] { FormClose(); };
-
-    centreOn(Form1);
-    ui::guard([this] { FormCreate(); });
-    show();
 }
 
-void TForm11::setEnglishTexts() {
-    setCaption("Write Watch");
-    Label3->setCaption("Staff");
-    CheckBox1->setCaption("Write Caller infomation");
-    CheckBox2->setCaption("Write Key value infomation");
-    CheckBox3->setCaption("Write Keypad information");
-    BitBtn2->setCaption("Keypad select");
-    CheckBox5->setCaption("Write Stuff Name");
-    BitBtn5->setCaption("Write");
-    BitBtn1->setCaption("Cancel");
+void TForm11::buildCaptions() {
+    ui::CaptionTable& t = captions_;
+    t.add(this, "写入手环", "Write Watch");
+    t.add(Label3, "选择员工", "Staff");
+    t.add(CheckBox1, "写入分机信息", "Write Caller infomation");
+    t.add(CheckBox2, "写入自定义键值", "Write Key value infomation");
+    t.add(CheckBox3, "写入键盘", "Write Keypad information");
+    t.add(BitBtn2, "键盘选择", "Keypad select");
+    t.add(CheckBox5, "写入姓名", "Write Stuff Name");
+    t.add(BitBtn5, "写入手环", "Write");
+    t.add(BitBtn1, "返回", "Cancel");
+    t.apply(ui::Language::Chinese);
 }
 
 void TForm11::fillStaffChoice() {
@@ -155,24 +138,19 @@ void TForm11::fillStaffChoice() {
 
 // Every keypad goes into the write unless the operator deselects it.
 void TForm11::readKeypads() {
-    store::Query& query = Form1->ADOQuery1;
-    download_class& rows = DeviceImage.Download;
-    query.clearSql();
-    query.addSql("SELECT * FROM KB_Table");
-    query.open();
-    rows.KeypadCount = std::min<int32_t>(query.recordCount(), rows.KeypadIds.size());
+    download_class& gathered = DeviceImage.Download;
+    const StoreRows rows = Form1->Statements.read("SELECT * FROM KB_Table");
+    gathered.KeypadCount = std::min<int32_t>(static_cast<int32_t>(rows.size()), gathered.KeypadIds.size());
     DeviceImage.KeypadSelected.fill(1);
-    for (int32_t k = 0; k < rows.KeypadCount; ++k) {
-        rows.KeypadIds[k] = query.field(0);
-        rows.KeypadNames[k] = query.field(1);
-        query.next();
+    for (int32_t k = 0; k < gathered.KeypadCount; ++k) {
+        gathered.KeypadIds[k] = rows[k].at(0);
+        gathered.KeypadNames[k] = rows[k].at(1);
     }
-    Form1->ADOConnection1.close();
 }
 
 void TForm11::FormCreate() {
-    Form1->setEnabled(false);
-    if (LanguageFlag == 1) setEnglishTexts();
+    disableOwner();
+    if (LanguageFlag == 1) captions_.apply(ui::Language::English);
     fillStaffChoice();
     readKeypads();
 }
@@ -181,16 +159,9 @@ void TForm11::ComboBox1Change() {}
 
 void TForm11::BitBtn2Click() {
     QZ274_info_class& d = DeviceImage;
-    store::Query& query = Form1->ADOQuery1;
-    query.clearSql();
-    query.addSql("SELECT * FROM KB_Table");
-    query.open();
-    d.KeypadChoiceCount = std::min<int32_t>(query.recordCount(), d.KeypadChoiceNames.size());
-    for (int32_t k = 0; k < d.KeypadChoiceCount; ++k) {
-        d.KeypadChoiceNames[k] = query.field(1);
-        query.next();
-    }
-    Form1->ADOConnection1.close();
+    const StoreRows rows = Form1->Statements.read("SELECT * FROM KB_Table");
+    d.KeypadChoiceCount = std::min<int32_t>(static_cast<int32_t>(rows.size()), d.KeypadChoiceNames.size());
+    for (int32_t k = 0; k < d.KeypadChoiceCount; ++k) d.KeypadChoiceNames[k] = rows[k].at(1);
     new TForm12;
 }
 
@@ -210,13 +181,12 @@ void TForm11::BitBtn5Click() {
     // A closed port starts nothing and says nothing; Write can be pressed again.
     if (DataPortOpen == 0) return;
     startWrite();
-    release();
-    Form1->setEnabled(true);
+    closeDialog();
 }
 
-void TForm11::BitBtn1Click() {
-    release();
-    Form1->setEnabled(true);
-}
+void TForm11::BitBtn1Click() { closeDialog(); }
 
-void TForm11::FormClose() { Form1->setEnabled(true); }
+// The title-bar close only hides the dialog.
+void TForm11::FormClose() { enableOwner(); }
+
+}  // namespace bandcfg

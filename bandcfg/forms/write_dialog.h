@@ -10,13 +10,17 @@
 #include <string>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/form.h"
+
+namespace bandcfg {
 
 // Names of the staff rows as they stood when the write dialog opened; entry i
 // belongs to entry i of its staff choice. Owned copies, so a reload of the
 // staff list while a write runs cannot change the name being sent.
 extern std::array<std::string, 500> StaffComboNames;
+void ResetStaffComboNames();
 
-class TForm11 : public ui::Form {
+class TForm11 : public ui::Dialog {
 public:
     // Builds the dialog, runs FormCreate and shows it, centred on the main window.
     TForm11();
@@ -39,7 +43,10 @@ public:
     void FormClose();
 
 private:
-    void setEnglishTexts();
+    void buildLayout();
+    void buildCaptions();
     void fillStaffChoice();
     void readKeypads();
 };
+
+}  // namespace bandcfg

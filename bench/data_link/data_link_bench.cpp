@@ -4,6 +4,7 @@
 // 60 ms apart (2 ticks).
 
 #include "bandcfg/data_link.h"
+#include "bandcfg/globals.h"
 #include "bandcfg/device_image.h"
 #include "common/data_port.h"
 #include "tests/fixtures/pseudo_terminal.h"
@@ -48,15 +49,6 @@ Spacing spacingOf(const std::vector<Clock::time_point>& times) {
     return s;
 }
 
-void resetLink() {
-    DeviceImage = QZ274_info_class{};
-    DataPortReopenRequest = 0;
-    DataLinkWait = 0;
-    DataLinkBusy = 0;
-    IdleFrameCount = 0;
-    DataLinkAliveCount = 0;
-}
-
 // Runs the link on a 30 ms precise timer until `done` (given the ticks so
 // far), with the wristband answering from its own thread; returns the arrival
 // times of the frames whose command byte `counts`.
@@ -65,7 +57,7 @@ std::vector<Clock::time_point> runLink(const std::function<bool(uint8_t)>& count
     fixtures::DeviceFolder folder;
     fixtures::PseudoTerminal line(folder, "ttyUSB0");
     fixtures::SimulatedWristband sim(line);
-    resetLink();
+    bandcfg::ResetProgramState();
     DataPortName = "ttyUSB0";
     OpenDataPort(DataPortName);
     start();

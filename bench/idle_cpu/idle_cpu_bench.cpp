@@ -22,6 +22,8 @@
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
+using namespace bandcfg;
+
 namespace {
 
 double threadCpuSeconds() {
@@ -39,16 +41,12 @@ void BM_IdleMainWindow(benchmark::State& state) {
 
     fixtures::DeviceFolder devices;
     fixtures::PseudoTerminal line(devices, "ttyUSB0");
-    InitializeGlobals();
+    bandcfg::ResetProgramState();
     { TForm1 first; }  // makes the store
     {
         // The stored data cable port, as the port dialog would leave it.
         TForm1 setup;
-        setup.ADOQuery1.clearSql();
-        setup.ADOQuery1.addSql("insert into COM_Table values('ttyUSB0')");
-        setup.ADOQuery1.execSql();
-        setup.ADOConnection1.close();
-        CloseDataPort();
+        setup.Statements.storeSetting("COM_Table", "串口号", "ttyUSB0");
     }
 
     std::atomic<bool> running{true};
@@ -74,7 +72,7 @@ void BM_IdleMainWindow(benchmark::State& state) {
     }
     running = false;
     wristband.join();
-    FinalizeGlobals();
+    bandcfg::ResetProgramState();
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
 }

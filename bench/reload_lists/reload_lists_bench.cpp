@@ -17,6 +17,8 @@
 #include "common/language.h"
 #include "platform/store/program_folder.h"
 
+using namespace bandcfg;
+
 namespace {
 
 constexpr int StaffCount = 200;
@@ -89,8 +91,7 @@ int main(int argc, char** argv) {
     std::filesystem::current_path(folder);
     store::setProgramFolderForTests(folder.string());
 
-    InitializeGlobals();
-    LanguageFlag = 1;
+    bandcfg::ResetProgramState();
     {
         TForm1 form;  // creates the store
         fillStore(folder / "datarecord.mdb");
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
-    FinalizeGlobals();
+    bandcfg::ResetProgramState();
     std::filesystem::current_path("/");
     std::filesystem::remove_all(folder);
     return 0;

@@ -4,11 +4,17 @@
 
 #include "common/language.h"
 #include "common/records_store.h"
+#include "platform/ui/controls.h"
 
-void ChooseLanguage(QWidget& window, store::Connection& connection, store::Query& query, uint8_t flag) {
+void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag) {
     LanguageFlag = flag;
     // The texts turn at once, before the store is written: a failing
     // statement leaves the new language on screen.
     window.repaint();
-    StoreLanguage(connection, query, flag == 1 ? "English" : "中文");
+    StoreLanguage(statements, flag == 1 ? "English" : "中文");
+}
+
+void ShowStoredLanguage(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton) {
+    LanguageFlag = english ? 1 : 0;
+    (english ? englishButton : chineseButton).setChecked(true);
 }

@@ -1,14 +1,19 @@
 #pragma once
-// Choosing a language from the radio buttons of a main window: the flag, an
-// immediate repaint in the new language, then the one row of Language_Table.
+// The language radio buttons of both main windows: choosing a language, and
+// showing the one the records store holds at start-up.
 
 #include <cstdint>
 
 class QWidget;
-namespace store {
-class Connection;
-class Query;
-}  // namespace store
+class StoreStatements;
+namespace ui {
+class RadioButton;
+}
 
-// flag 1 English ("English" stored), 0 Chinese ("中文" stored).
-void ChooseLanguage(QWidget& window, store::Connection& connection, store::Query& query, uint8_t flag);
+// A radio button chose the language: the flag (1 English, 0 Chinese), an
+// immediate repaint in the new language, then the one row of Language_Table.
+void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag);
+
+// The stored language at start-up: checks its radio button. Checking the
+// Chinese one runs its click handler, as a click would.
+void ShowStoredLanguage(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton);

@@ -1,27 +1,19 @@
 #include "common/forms/record_lists.h"
 
-#include "platform/store/store.h"
+#include "common/store_statements.h"
 #include "platform/ui/controls.h"
 
-void LoadList(store::Connection& connection, store::Query& query, ui::ListView& list, const std::string& table,
-              int columns) {
-    query.clearSql();
-    query.addSql("SELECT * FROM " + table);
-    query.open();
-    int n = query.recordCount();
+void LoadList(StoreStatements& statements, ui::ListView& list, const std::string& table, int columns) {
+    const StoreRows rows = statements.read("SELECT * FROM " + table);
     list.clearRows();
-    for (int i = 0; i < n; ++i) {
-        std::vector<std::string> subItems;
-        for (int c = 0; c < columns; ++c) subItems.push_back(c < query.fieldCount() ? query.field(c) : std::string());
+    for (const std::vector<std::string>& row : rows) {
+        std::vector<std::string> subItems = row;
+        subItems.resize(columns);  // a missing column shows as an empty cell
         list.addRow(std::to_string(list.rowCount() + 1), subItems);
-        query.next();
     }
-    connection.close();
 }
 
-void LoadStaffList(store::Connection& connection, store::Query& query, ui::ListView& list) {
-    LoadList(connection, query, list, "STUFF_Table", 6);
-}
+void LoadStaffList(StoreStatements& statements, ui::ListView& list) { LoadList(statements, list, "STUFF_Table", 6); }
 
 void ToggleStaffRow(ui::ListView& list, ui::CheckBox& selectAll, int row, bool selected) {
     if (!selected) return;

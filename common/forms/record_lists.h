@@ -5,10 +5,7 @@
 
 #include <string>
 
-namespace store {
-class Connection;
-class Query;
-}  // namespace store
+class StoreStatements;
 namespace ui {
 class CheckBox;
 class ListView;
@@ -16,11 +13,10 @@ class ListView;
 
 // Reads "SELECT * FROM <table>" and refills the list. The list keeps its old
 // rows when the read fails (the error is thrown).
-void LoadList(store::Connection& connection, store::Query& query, ui::ListView& list, const std::string& table,
-              int columns);
+void LoadList(StoreStatements& statements, ui::ListView& list, const std::string& table, int columns);
 
 // The staff list of both programs (STUFF_Table, six columns).
-void LoadStaffList(store::Connection& connection, store::Query& query, ui::ListView& list);
+void LoadStaffList(StoreStatements& statements, ui::ListView& list);
 
 // A click on a staff row flips its tick and leaves it unselected; unticking
 // clears the select-all box.

@@ -1,9 +1,12 @@
 #include "application.h"
 
 #include <QMessageBox>
+#include <QWindow>
 
-#include "controls.h"
-#include "message_box.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/message_box.h"
 
 namespace ui {
 
@@ -14,10 +17,18 @@ void installQtMessageBoxes() {
                                                                 : QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons =
             call.buttons == Buttons::OkCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok;
-        // Parented to the active window so that it stays above a stay-on-top dialog.
-        QMessageBox box(icon, qs(call.caption), qs(call.text), buttons, QApplication::activeWindow());
+        // No parent widget: a dialog released while its box is open (a handler
+        // entered again from the box's loop may close it) would take the box
+        // out of sight with it, leaving its loop running. Kept on top, and
+        // transient for the window it was opened over.
+        QMessageBox box(icon, toQString(call.caption), toQString(call.text), buttons);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        return box.exec() == QMessageBox::Ok ? Result::Ok : Result::Cancel;
+        box.setWindowModality(Qt::ApplicationModal);
+        if (QWidget* opener = QApplication::activeWindow()) {
+            box.winId();
+            box.windowHandle()->setTransientParent(opener->windowHandle());
+        }
+        return execModal(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
     });
 }
 
@@ -35,9 +46,22 @@ Application::Application(int& argc, char** argv) : app_(argc, argv) {
 void Application::setTitle(const std::string& title) {
     setApplicationTitle(title);
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setApplicationName(qs(title));
+    QApplication::setApplicationName(toQString(title));
 }
 
 int Application::run() { return QApplication::exec(); }
+
+int RunApplication(int& argc, char** argv, const std::string& title,
+                   const std::function<QWidget*()>& createMainWindow) {
+    Application application(argc, argv);
+    application.setTitle(title);
+    guard([&] {
+        QWidget* window = createMainWindow();
+        window->show();
+        application.run();
+        delete window;
+    });
+    return 0;
+}
 
 }  // namespace ui

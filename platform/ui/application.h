@@ -1,5 +1,6 @@
 #pragma once
 #include <QApplication>
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -18,5 +19,12 @@ private:
 
 // Installs the Qt message box as the presenter of ui::MessageBox.
 void installQtMessageBoxes();
+
+// A program's life on the window thread: the application object with its
+// title, the main window that `createMainWindow` makes, shown, and the message
+// loop until it closes. An exception that reaches here is shown in the
+// standard error box.
+int RunApplication(int& argc, char** argv, const std::string& title,
+                   const std::function<QWidget*()>& createMainWindow);
 
 }  // namespace ui

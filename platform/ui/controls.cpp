@@ -1,20 +1,25 @@
 #include "controls.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTabBar>
+
+#include <limits>
 
 namespace ui {
 
-QString qs(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-std::string ss(const QString& text) { return text.toUtf8().toStdString(); }
+QString toQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 void place(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(left, top, width, height);
+}
+
+void place(QWidget* widget, Rect at) { widget->setGeometry(at.left, at.top, at.width, at.height); }
+
+void setFont(QWidget* widget, FontPx font) {
+    if (font.pixels > 0) setFontPx(widget, font.pixels, font.bold);
 }
 
 void setFontPx(QWidget* widget, int pixels, bool bold) {
@@ -49,8 +54,6 @@ void setTextColor(QWidget* widget, uint32_t rgb) {
     widget->setPalette(p);
 }
 
-void setShown(QWidget* widget, bool shown) { widget->setVisible(shown); }
-
 void setTabOrder(std::initializer_list<QWidget*> order) {
     QWidget* previous = nullptr;
     for (QWidget* w : order) {
@@ -59,81 +62,21 @@ void setTabOrder(std::initializer_list<QWidget*> order) {
     }
 }
 
-// --- Form
-
-Form::Form() : QWidget(nullptr) { setAttribute(Qt::WA_DeleteOnClose, false); }
-
-void Form::setClientSize(int width, int height) { setFixedSize(width, height); }
-
-void Form::setCaption(const std::string& caption) {
-    QString c = qs(caption);
-    if (windowTitle() != c) setWindowTitle(c);
-}
-
-std::string Form::caption() const { return ss(windowTitle()); }
-
-void Form::setStayOnTop() { setWindowFlag(Qt::WindowStaysOnTopHint, true); }
-
-void Form::setNoTitleBar() { setWindowFlag(Qt::FramelessWindowHint, true); }
-
-void Form::setNoCloseBox() {
-    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
-                   ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint));
-}
-
-void Form::centreOnScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-}
-
-void Form::centreOn(const QWidget* other) {
-    if (!other) return centreOnScreen();
-    QRect r = other->frameGeometry();
-    move(r.center() - QPoint(width() / 2, height() / 2));
-}
-
-void Form::release() {
-    hide();
-    deleteLater();
-}
-
-void Form::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    guard(onPaint);
-}
-
-void Form::closeEvent(QCloseEvent* event) {
-    bool canClose = true;
-    if (onCloseQuery) guard([&] { canClose = onCloseQuery(); });
-    if (!canClose) {
-        event->ignore();
-        return;
-    }
-    guard(onClose);
-    event->accept();
-}
-
-void Form::mousePressEvent(QMouseEvent* event) {
-    QWidget::mousePressEvent(event);
-    // A press that a child control left unhandled (a label, a tab sheet, a
-    // right-button press on a check box) bubbles up to here; only a press on
-    // the window's own background is the window's.
-    if (childAt(event->position().toPoint()) == nullptr) guard(onMouseDown);
-}
-
 // --- Edit
 
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, [this] { guard(onChange); });
+    setMaxLength(std::numeric_limits<int>::max());
+    connect(this, &QLineEdit::textChanged, this, [this] { dispatch(this, onChange); });
 }
 
-std::string Edit::text() const { return ss(QLineEdit::text()); }
+void Edit::setHint(const std::string& hint) {
+    setIfChanged(toolTip(), hint, [this](const QString& h) { setToolTip(h); });
+}
+
+std::string Edit::text() const { return toUtf8(QLineEdit::text()); }
 
 void Edit::setText(const std::string& text) {
-    QString t = qs(text);
-    if (QLineEdit::text() != t) QLineEdit::setText(t);
+    setIfChanged(QLineEdit::text(), text, [this](const QString& t) { QLineEdit::setText(t); });
 }
 
 namespace {
@@ -158,7 +101,7 @@ void Edit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     char32_t key = typed;
-    guard([&] { onKeyPress(key); });
+    dispatch(this, [&] { onKeyPress(key); });
     if (key == typed) {
         QLineEdit::keyPressEvent(event);
     } else if (key != 0 && key >= 0x20) {
@@ -171,32 +114,30 @@ void Edit::keyPressEvent(QKeyEvent* event) {
 
 void Edit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    guard(onMouseDown);
+    dispatch(this, onMouseDown);
 }
 
 // --- Label, Button, CheckBox, RadioButton
 
-Label::Label(QWidget* parent, const std::string& caption) : QLabel(qs(caption), parent) {}
+Label::Label(QWidget* parent, const std::string& caption) : QLabel(toQString(caption), parent) {}
 
 void Label::setCaption(const std::string& caption) {
-    QString c = qs(caption);
-    if (text() != c) setText(c);
+    setIfChanged(text(), caption, [this](const QString& c) { setText(c); });
 }
 
-std::string Label::caption() const { return ss(text()); }
+std::string Label::caption() const { return toUtf8(text()); }
 
-Button::Button(QWidget* parent, const std::string& caption, bool flat) : QPushButton(qs(caption), parent) {
+Button::Button(QWidget* parent, const std::string& caption, bool flat) : QPushButton(toQString(caption), parent) {
     setFlat(flat);
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, [this] { guard(onClick); });
+    connect(this, &QPushButton::clicked, this, [this] { dispatch(this, onClick); });
 }
 
 void Button::setCaption(const std::string& caption) {
-    QString c = qs(caption);
-    if (text() != c) setText(c);
+    setIfChanged(text(), caption, [this](const QString& c) { setText(c); });
 }
 
-std::string Button::caption() const { return ss(text()); }
+std::string Button::caption() const { return toUtf8(text()); }
 
 void Button::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -207,46 +148,44 @@ void Button::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(qs(caption), parent) {
-    connect(this, &QCheckBox::toggled, this, [this] { guard(onClick); });
+CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(toQString(caption), parent) {
+    connect(this, &QCheckBox::toggled, this, [this] { dispatch(this, onClick); });
 }
 
 void CheckBox::setCaption(const std::string& caption) {
-    QString c = qs(caption);
-    if (text() != c) setText(c);
+    setIfChanged(text(), caption, [this](const QString& c) { setText(c); });
 }
 
 void CheckBox::mousePressEvent(QMouseEvent* event) {
-    guard(onMouseDown);
+    dispatch(this, onMouseDown);
     QCheckBox::mousePressEvent(event);
 }
 
-RadioButton::RadioButton(QWidget* parent, const std::string& caption) : QRadioButton(qs(caption), parent) {
+RadioButton::RadioButton(QWidget* parent, const std::string& caption) : QRadioButton(toQString(caption), parent) {
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) guard(onClick);
+        if (on) dispatch(this, onClick);
     });
 }
 
 void RadioButton::setCaption(const std::string& caption) {
-    QString c = qs(caption);
-    if (text() != c) setText(c);
+    setIfChanged(text(), caption, [this](const QString& c) { setText(c); });
 }
 
 // --- ComboBox, Memo, GroupBox, Image, ProgressBar, PageControl
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
-    connect(this, &QComboBox::activated, this, [this] { guard(onChange); });
+    connect(this, &QComboBox::activated, this, [this] { dispatch(this, onChange); });
 }
 
 void ComboBox::setItems(const std::vector<std::string>& items) {
     clear();
-    for (const std::string& i : items) addItem(qs(i));
+    for (const std::string& i : items) addItem(toQString(i));
 }
 
-std::string ComboBox::text() const { return currentIndex() < 0 ? std::string() : ss(currentText()); }
+std::string ComboBox::text() const { return currentIndex() < 0 ? std::string() : toUtf8(currentText()); }
 
-std::string ComboBox::item(int index) const { return ss(itemText(index)); }
+std::string ComboBox::item(int index) const { return toUtf8(itemText(index)); }
 
 Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -259,14 +198,16 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
 
 void Memo::setLines(const std::vector<std::string>& lines) {
     clear();
-    for (const std::string& l : lines) appendPlainText(qs(l));
+    for (const std::string& l : lines) appendPlainText(toQString(l));
 }
 
-void Memo::addLine(const std::string& line) { appendPlainText(qs(line)); }
+void Memo::setText(const std::string& text) {
+    setIfChanged(toPlainText(), text, [this](const QString& t) { setPlainText(t); });
+}
 
 std::vector<std::string> Memo::lines() const {
     std::vector<std::string> out;
-    for (const QString& l : toPlainText().split('\n')) out.push_back(ss(l));
+    for (const QString& l : toPlainText().split('\n')) out.push_back(toUtf8(l));
     return out;
 }
 
@@ -297,13 +238,12 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
 
 QWidget* PageControl::addSheet(const std::string& caption) {
     auto* sheet = new QWidget;
-    addTab(sheet, qs(caption));
+    addTab(sheet, toQString(caption));
     return sheet;
 }
 
 void PageControl::setSheetCaption(int index, const std::string& caption) {
-    QString c = qs(caption);
-    if (tabText(index) != c) setTabText(index, c);
+    setIfChanged(tabText(index), caption, [this, index](const QString& c) { setTabText(index, c); });
 }
 
 // --- ListView
@@ -320,7 +260,7 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        auto* header = new QTableWidgetItem(qs(columns[c].title));
+        auto* header = new QTableWidgetItem(toQString(columns[c].title));
         header->setTextAlignment(columns[c].centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         setHorizontalHeaderItem(c, header);
         if (columns[c].width > 0) {
@@ -337,8 +277,8 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
                     if (!on.contains(i.row())) on.push_back(i.row());
                 for (const QModelIndex& i : deselectedNow.indexes())
                     if (!off.contains(i.row())) off.push_back(i.row());
-                for (int r : off) guard([&] { onSelectItem(r, false); });
-                for (int r : on) guard([&] { onSelectItem(r, true); });
+                for (int r : off) dispatch(this, [&] { onSelectItem(r, false); });
+                for (int r : on) dispatch(this, [&] { onSelectItem(r, true); });
             });
 }
 
@@ -349,13 +289,12 @@ void ListView::changeEvent(QEvent* event) {
 
 void ListView::setColumnTitle(int column, const std::string& title) {
     QTableWidgetItem* header = horizontalHeaderItem(column);
-    QString t = qs(title);
-    if (header && header->text() != t) header->setText(t);
+    if (header) setIfChanged(header->text(), title, [header](const QString& t) { header->setText(t); });
 }
 
 std::string ListView::columnTitle(int column) const {
     QTableWidgetItem* header = horizontalHeaderItem(column);
-    return header ? ss(header->text()) : std::string();
+    return header ? toUtf8(header->text()) : std::string();
 }
 
 void ListView::clearRows() {
@@ -366,12 +305,12 @@ void ListView::clearRows() {
 int ListView::addRow(const std::string& caption, const std::vector<std::string>& subItems) {
     int row = rowCount();
     insertRow(row);
-    auto* first = new QTableWidgetItem(qs(caption));
+    auto* first = new QTableWidgetItem(toQString(caption));
     first->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     if (tickBoxes_) first->setCheckState(Qt::Unchecked);
     setItem(row, 0, first);
     for (int i = 0; i < static_cast<int>(subItems.size()) && i + 1 < columnCount(); ++i) {
-        auto* cell = new QTableWidgetItem(qs(subItems[i]));
+        auto* cell = new QTableWidgetItem(toQString(subItems[i]));
         cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (columns_[i + 1].centred) cell->setTextAlignment(Qt::AlignCenter);
         setItem(row, i + 1, cell);
@@ -381,12 +320,12 @@ int ListView::addRow(const std::string& caption, const std::vector<std::string>&
 
 std::string ListView::caption(int row) const {
     QTableWidgetItem* i = item(row, 0);
-    return i ? ss(i->text()) : std::string();
+    return i ? toUtf8(i->text()) : std::string();
 }
 
 std::string ListView::subItem(int row, int index) const {
     QTableWidgetItem* i = item(row, index + 1);
-    return i ? ss(i->text()) : std::string();
+    return i ? toUtf8(i->text()) : std::string();
 }
 
 bool ListView::ticked(int row) const {
@@ -423,13 +362,67 @@ int ListView::firstTicked() const {
 Timer::Timer(QObject* owner, int intervalMs, bool enabled, bool precise) : QObject(owner) {
     timer_.setInterval(intervalMs);
     timer_.setTimerType(precise ? Qt::PreciseTimer : Qt::CoarseTimer);
-    connect(&timer_, &QTimer::timeout, this, [this] { guard(onTimer); });
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
     if (enabled) timer_.start();
+}
+
+void Timer::tick() {
+    detail::timerHandlerStarts(this);
+    dispatch(this, onTimer);
+    detail::timerHandlerEnds(this);
+}
+
+void detail::restartRunningTimer(Timer& timer) {
+    if (timer.timer_.isActive()) timer.timer_.start();
 }
 
 void Timer::setEnabled(bool enabled) {
     if (enabled && !timer_.isActive()) timer_.start();
     if (!enabled) timer_.stop();
+}
+
+// --- Factories
+
+namespace {
+
+template <class Control>
+Control* placed(Control* control, Rect at, FontPx font) {
+    place(control, at);
+    setFont(control, font);
+    return control;
+}
+
+}  // namespace
+
+Label* newLabel(QWidget* parent, const std::string& caption, Rect at, FontPx font) {
+    return placed(new Label(parent, caption), at, font);
+}
+
+Edit* newEdit(QWidget* parent, Rect at, FontPx font) { return placed(new Edit(parent), at, font); }
+
+Button* newButton(QWidget* parent, const std::string& caption, Rect at, FontPx font) {
+    return placed(new Button(parent, caption), at, font);
+}
+
+Button* newFlatButton(QWidget* parent, const std::string& caption, Rect at, FontPx font) {
+    return placed(new Button(parent, caption, true), at, font);
+}
+
+CheckBox* newCheckBox(QWidget* parent, const std::string& caption, Rect at, FontPx font) {
+    return placed(new CheckBox(parent, caption), at, font);
+}
+
+RadioButton* newRadioButton(QWidget* parent, const std::string& caption, Rect at, FontPx font) {
+    return placed(new RadioButton(parent, caption), at, font);
+}
+
+ComboBox* newComboBox(QWidget* parent, Rect at, FontPx font) { return placed(new ComboBox(parent), at, font); }
+
+Memo* newNote(QWidget* parent, const std::vector<std::string>& lines, Rect at, FontPx font) {
+    Memo* note = placed(new Memo(parent), at, font);
+    setFieldColor(note, ButtonFace);
+    note->setLines(lines);
+    return note;
 }
 
 }  // namespace ui

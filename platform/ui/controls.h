@@ -1,7 +1,7 @@
 #pragma once
 // Thin control classes over Qt Widgets that keep the event rules the programs
 // were written against:
-// - every handler runs inside ui::guard;
+// - every handler runs through ui::dispatch (event_loop.h);
 // - an edit's change event runs on every change of its text, typed or set by
 //   code; its key-press event sees each typed character first and may replace
 //   or drop it (pasted or input-method text does not pass through it);
@@ -30,64 +30,61 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/guard.h"
+#include "platform/ui/colours.h"
+#include "platform/ui/event_loop.h"
 
 namespace ui {
 
-using Handler = std::function<void()>;
 // A typed character; set it to 0 to drop it, or to another character to replace it.
 using KeyHandler = std::function<void(char32_t& key)>;
 
-QString qs(const std::string& utf8);
-std::string ss(const QString& text);
+QString toQString(const std::string& utf8);
+std::string toUtf8(const QString& text);
+
+// Sets a text only when it differs from the current one: setting the same
+// text again must not repaint (FormPaint sets every text on every paint).
+template <class Setter>
+void setIfChanged(const QString& current, const std::string& wanted, Setter set) {
+    QString text = toQString(wanted);
+    if (current != text) set(text);
+}
+
+// A control's place in its parent's client area, in pixels.
+struct Rect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// A font size in pixels, bold or not; a size of 0 keeps the parent's font.
+struct FontPx {
+    int pixels = 0;
+    bool bold = false;
+};
 
 void place(QWidget* widget, int left, int top, int width, int height);
+void place(QWidget* widget, Rect at);
 void setFontPx(QWidget* widget, int pixels, bool bold = false);
+void setFont(QWidget* widget, FontPx font);
 // The colour of a window or panel (not of the fields inside it).
 void setBackground(QWidget* widget, uint32_t rgb);
 // The colour of an input field.
 void setFieldColor(QWidget* widget, uint32_t rgb);
 void setTextColor(QWidget* widget, uint32_t rgb);
-// Enables or disables a widget, and whether it shows (visible flag).
-void setShown(QWidget* widget, bool shown);
 // The tab order of a window's controls, first to last.
 void setTabOrder(std::initializer_list<QWidget*> order);
 
-inline constexpr uint32_t ButtonFace = 0xF0F0F0;
-inline constexpr uint32_t White = 0xFFFFFF;
 
-// A top-level window. Dialogs have no parent widget: they are owned by the
-// application, kept on top by their window flag and centred by geometry.
-class Form : public QWidget {
-public:
-    Form();
-    void setClientSize(int width, int height);
-    void setCaption(const std::string& caption);
-    std::string caption() const;
-    void setStayOnTop();
-    void setNoTitleBar();
-    void setNoCloseBox();
-    void centreOnScreen();
-    void centreOn(const QWidget* other);
-    // Closes and destroys the window once the running handler has returned.
-    void release();
-
-    Handler onPaint;
-    std::function<bool()> onCloseQuery;  // false keeps the window open
-    Handler onClose;                     // after a confirmed close
-    Handler onMouseDown;                 // a press on the window's own background
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-};
-
+// An edit box. Its text has no length limit of its own: each box's input
+// rule is the only limit.
 class Edit : public QLineEdit {
 public:
     explicit Edit(QWidget* parent);
     std::string text() const;
     void setText(const std::string& text);
+    // The hint shown when the mouse rests on the box.
+    void setHint(const std::string& hint);
 
     Handler onChange;
     KeyHandler onKeyPress;
@@ -148,7 +145,8 @@ class Memo : public QPlainTextEdit {
 public:
     explicit Memo(QWidget* parent);
     void setLines(const std::vector<std::string>& lines);
-    void addLine(const std::string& line);
+    // The lines of a text, one per "\n".
+    void setText(const std::string& text);
     std::vector<std::string> lines() const;
 };
 
@@ -174,7 +172,7 @@ public:
 class PageControl : public QTabWidget {
 public:
     explicit PageControl(QWidget* parent);
-    QWidget* addSheet(const std::string& caption);
+    QWidget* addSheet(const std::string& caption = {});
     void setSheetCaption(int index, const std::string& caption);
 };
 
@@ -216,6 +214,8 @@ private:
     bool tickBoxes_;
 };
 
+// A timer of a form. Enabling a timer that already runs does not restart it;
+// it keeps ticking inside any nested loop (event_loop.h).
 class Timer : public QObject {
 public:
     Timer(QObject* owner, int intervalMs, bool enabled, bool precise = false);
@@ -224,7 +224,22 @@ public:
     Handler onTimer;
 
 private:
+    void tick();
+    friend void detail::restartRunningTimer(Timer& timer);
+
     QTimer timer_;
 };
+
+// Controls at their places, with their fonts and design texts.
+Label* newLabel(QWidget* parent, const std::string& caption, Rect at, FontPx font = {});
+Edit* newEdit(QWidget* parent, Rect at, FontPx font = {});
+Button* newButton(QWidget* parent, const std::string& caption, Rect at, FontPx font = {});
+// A flat button, as on the toolbars and in the port dialogs.
+Button* newFlatButton(QWidget* parent, const std::string& caption, Rect at, FontPx font = {});
+CheckBox* newCheckBox(QWidget* parent, const std::string& caption, Rect at, FontPx font = {});
+RadioButton* newRadioButton(QWidget* parent, const std::string& caption, Rect at, FontPx font = {});
+ComboBox* newComboBox(QWidget* parent, Rect at, FontPx font = {});
+// A borderless note in the button-face colour.
+Memo* newNote(QWidget* parent, const std::vector<std::string>& lines, Rect at, FontPx font = {});
 
 }  // namespace ui

@@ -21,19 +21,3 @@ struct FakeCallLinkView : CallLinkView {
     void setCallButtonEnabled(bool enabled) override { callButtonEnabled = enabled; }
     void setLinkOnLineShown(bool onLine) override { onLineShown = onLine; }
 };
-
-// The state at program start, with the call port closed.
-inline void ResetCallLinkState() {
-    CallQueue.fill(0);
-    CallQueueCount = 0;
-    CallQueueNext = 0;
-    CallFrameBuffer.fill(0);
-    CallPortHandle.close();
-    CallPortOpen = 0;
-    CallPortReopenRequest = 0;
-    CallPortName.clear();
-    CallLinkAliveCount = 0;
-    MultimediaTimerRunning = 0;
-    MultimediaTimerId = 0;
-    MultimediaTimerPeriod = 10;
-}

@@ -9,7 +9,7 @@
 #include "bandcall/call_link.h"
 #include "bandcall/call_port.h"
 #include "call_port_test_base.h"
-#include "simulated_transmitter.h"
+#include "tests/fixtures/simulated_transmitter.h"
 
 namespace {
 

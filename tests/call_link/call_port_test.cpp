@@ -6,7 +6,7 @@
 #include "bandcall/call_port.h"
 #include "call_port_test_base.h"
 #include "common/language.h"
-#include "simulated_transmitter.h"
+#include "tests/fixtures/simulated_transmitter.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "bandcfg/data_link.h"
+#include "bandcfg/globals.h"
 #include "bandcfg/device_image.h"
 #include "common/data_port.h"
 #include "common/language.h"
@@ -65,18 +66,7 @@ protected:
     std::vector<int> sendTicks;
 
     void SetUp() override {
-        DeviceImage = QZ274_info_class{};
-        DataPortReopenRequest = 0;
-        DataLinkWait = 0;
-        DataLinkBusy = 0;
-        IdleFrameCount = 0;
-        DataLinkAliveCount = 0;
-        LastReceivedCode = 0;
-        LastReportedId = 0xFFFFFFFF;
-        LastKeyNumber = 0;
-        WriteNameFlag = 0;
-        StaffNameToWrite.clear();
-        LanguageFlag = 1;
+        bandcfg::ResetProgramState();
         setDataLinkDisplay(&display);
         setDataLinkClock(fixedTime);
         ui::setMessageBoxResponder([this](const ui::MessageBoxCall& call) {
@@ -90,7 +80,7 @@ protected:
     }
 
     void TearDown() override {
-        CloseDataPort();
+        bandcfg::ResetProgramState();
         setDataLinkDisplay(nullptr);
         setDataLinkClock(nullptr);
         ui::setMessageBoxResponder(nullptr);

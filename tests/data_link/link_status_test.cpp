@@ -1,4 +1,5 @@
 #include "bandcfg/link_status.h"
+#include "bandcfg/globals.h"
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
@@ -33,10 +34,8 @@ protected:
     std::function<void()> duringBox;
 
     void SetUp() override {
-        DeviceImage = QZ274_info_class{};
-        DataLinkAliveCount = 0;
+        bandcfg::ResetProgramState();
         LinkStatusFirstTick = 0;
-        LanguageFlag = 1;
         ui::setMessageBoxResponder([this](const ui::MessageBoxCall& call) {
             boxes.push_back(call);
             view.calls.push_back("box");

@@ -16,6 +16,8 @@
 #include "common/language.h"
 #include "forms_test_support.h"
 
+using namespace bandcfg;
+
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -37,10 +39,7 @@ void typeText(QWidget* edit, const char* utf8) {
 class KeyValuesTab : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitializeGlobals();
-        LanguageFlag = 1;
-        LastReceivedCode = 0;
-        SelectedKeySlot = 0;
+        bandcfg::ResetProgramState();
         form = std::make_unique<TForm1>();
         form->PageControl1->setCurrentIndex(3);
     }
@@ -122,7 +121,7 @@ TEST_F(KeyValuesTab, EachKeyNumberBecomesOneHexDigit) {
     } cases[] = {{0x00ABCDE0, "0"}, {0x00ABCDEA, "A"}, {0x00ABCDEF, "F"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.digit);
-        form->KeyClearButtonClick(4);
+        form->clearKeySlot(4);
         select(4);
         LastReceivedCode = c.code;
         form->Timer6Timer();
@@ -235,7 +234,7 @@ TEST_F(KeyValuesTab, WithoutTheStoreFileAClearEmptiesTheBoxesThenFails) {
     storeKey("B", "BED", "1");
     form->ReloadAllLists();
     std::filesystem::remove(folder.store());
-    EXPECT_THROW(form->KeyClearButtonClick(2), store::Error);
+    EXPECT_THROW(form->clearKeySlot(2), store::Error);
     EXPECT_EQ(name(2)->text(), "");
     EXPECT_EQ(value(2)->text(), "");
 }

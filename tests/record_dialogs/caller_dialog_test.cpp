@@ -106,7 +106,7 @@ TEST_F(CallerDialogTest, TextsInEnglish) {
     EXPECT_EQ(d->Label2->caption(), "Caller ID");
     EXPECT_EQ(d->Label3->caption(), "Staff");
     EXPECT_EQ(d->Label4->caption(), "Pager ID");
-    EXPECT_EQ(ui::ss(d->CheckBox1->text()), "One Key Mode");
+    EXPECT_EQ(ui::toUtf8(d->CheckBox1->text()), "One Key Mode");
     EXPECT_EQ(d->BitBtn5->caption(), "OK");
     EXPECT_EQ(d->BitBtn1->caption(), "Cancel");
     EXPECT_TRUE(d->Edit1->isReadOnly());

@@ -22,7 +22,7 @@ protected:
     int openDialogs() { return alive<TForm4>() + alive<TForm5>() + alive<TForm6>() + alive<TForm8>(); }
     void closeDialogs() {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<RecordDialog*>(w); d && d->isVisible()) d->close();
+            if (auto* d = dynamic_cast<ui::Dialog*>(w); d && d->isVisible()) d->close();
         testsupport::processEvents();
     }
 };
@@ -145,9 +145,9 @@ TEST_F(RecordCommandsTest, EditDialogTitlesFollowTheLanguage) {
             (form.get()->*c.edit)();
             QWidget* active = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (dynamic_cast<RecordDialog*>(w) && w->isVisible()) active = w;
+                if (dynamic_cast<ui::Dialog*>(w) && w->isVisible()) active = w;
             ASSERT_NE(active, nullptr) << c.english;
-            EXPECT_EQ(ui::ss(active->windowTitle()), language ? c.english : c.chinese);
+            EXPECT_EQ(ui::toUtf8(active->windowTitle()), language ? c.english : c.chinese);
             closeDialogs();
         }
     }

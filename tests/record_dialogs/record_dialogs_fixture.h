@@ -12,19 +12,18 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/forms/main_window.h"
-#include "bandcfg/forms/record_dialog.h"
 #include "bandcfg/globals.h"
 #include "common/language.h"
 #include "forms_test_support.h"
+
+using namespace bandcfg;
 
 using Rows = std::vector<std::vector<std::string>>;
 
 class RecordDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitializeGlobals();
-        LanguageFlag = 1;
-        LastReceivedCode = 0;
+        bandcfg::ResetProgramState();
         form = std::make_unique<TForm1>();
         boxes.boxes.clear();
     }
@@ -35,13 +34,13 @@ protected:
         testsupport::processEvents();
     }
 
-    // Deletes every record dialog, shown or hidden by its close box.
+    // Deletes every dialog, shown or hidden by its close box.
     static void deleteDialogs() {
         testsupport::processEvents();
-        std::vector<RecordDialog*> dialogs;
+        std::vector<ui::Dialog*> dialogs;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<RecordDialog*>(w)) dialogs.push_back(d);
-        for (RecordDialog* d : dialogs) delete d;
+            if (auto* d = dynamic_cast<ui::Dialog*>(w)) dialogs.push_back(d);
+        for (ui::Dialog* d : dialogs) delete d;
     }
 
     // Runs SQL on the store file, then reloads the main window's lists.

@@ -76,7 +76,7 @@ TEST_F(StaffDialogTest, TextsOfBothLanguages) {
     EXPECT_EQ(en->Label5->caption(), "Remark");
     EXPECT_EQ(en->Label6->caption(), "Other");
     EXPECT_EQ(en->BitBtn1->caption(), "Cancel");
-    EXPECT_EQ(ui::ss(en->RadioButton2->text()), "Female");
+    EXPECT_EQ(ui::toUtf8(en->RadioButton2->text()), "Female");
     // The English note comes below the Chinese one.
     EXPECT_EQ(en->Memo1->lines(), (std::vector<std::string>{"输入限制：5个汉字 / 10个西文字符 ",
                                                             "up to 5 Chinese characters,up to 10 numbers and letters"}));

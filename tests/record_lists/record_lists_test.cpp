@@ -12,6 +12,8 @@
 #include "common/language.h"
 #include "forms_test_support.h"
 
+using namespace bandcfg;
+
 namespace {
 
 using Texts = std::vector<std::string>;
@@ -36,8 +38,7 @@ std::vector<bool> ticksOf(const ui::ListView& list) {
 class RecordLists : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitializeGlobals();
-        LanguageFlag = 1;
+        bandcfg::ResetProgramState();
         form = std::make_unique<TForm1>();
     }
     void sql(const std::string& statement) { testsupport::execSql(folder.store(), statement); }

@@ -1,4 +1,5 @@
 #include "common/records_store.h"
+#include "common/store_statements.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -147,9 +148,10 @@ TEST_F(RecordsStoreTest, OtherCurrentDirectoryDecidesCreationButStatementsUsePro
 TEST_F(RecordsStoreTest, ValuesTravelAsParameters) {
     open();
     const std::string tricky = "O'Brien \"x'); DELETE FROM STUFF_Table; --";
-    StoreLanguage(connection, query, tricky);
+    StoreStatements statements(connection, query);
+    StoreLanguage(statements, tricky);
     EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{tricky}}));
-    StoreLanguage(connection, query, "中文");
+    StoreLanguage(statements, "中文");
     EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"中文"}}));
 }
 

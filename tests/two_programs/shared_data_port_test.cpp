@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "bandcfg/data_link.h"
+#include "bandcfg/globals.h"
 #include "common/data_port.h"
 #include "common/language.h"
 #include "common/records_store.h"
@@ -168,11 +169,7 @@ class TwoPrograms : public testing::Test {
 protected:
     void SetUp() override {
         if (geteuid() != 0) GTEST_SKIP() << "naming a test line in /dev needs root";
-        LanguageFlag = 1;
-        CloseDataPort();
-        DataPortName.clear();
-        DataPortReopenRequest = 0;
-        DataLinkWait = 0;
+        bandcfg::ResetProgramState();
         ui::setMessageBoxResponder([this](const ui::MessageBoxCall& box) {
             boxes_.push_back(box.text);
             return ui::Result::Ok;
@@ -180,7 +177,7 @@ protected:
     }
     void TearDown() override {
         ui::setMessageBoxResponder(nullptr);
-        CloseDataPort();
+        bandcfg::ResetProgramState();
     }
 
     std::vector<std::string> boxes_;

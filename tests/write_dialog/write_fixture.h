@@ -24,7 +24,11 @@
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
+using namespace bandcfg;
+
 namespace writetest {
+
+
 
 // The visible dialog of the class opened last, or nullptr.
 template <class Dialog>
@@ -38,18 +42,8 @@ Dialog* shownDialog() {
 class WriteFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        InitializeGlobals();
-        LanguageFlag = 1;
-        DataPortOpen = 0;
-        DataPortHandle.close();
-        DataPortReopenRequest = 0;
-        DataLinkWait = 0;
-        DataLinkBusy = 0;
-        IdleFrameCount = 0;
-        DataLinkAliveCount = 0;
-        WriteNameFlag = 0;
-        StaffNameToWrite.clear();
-        StaffComboNames.fill("");
+        bandcfg::ResetProgramState();
+        bandcfg::ResetStaffComboNames();
         {
             TForm1 first;  // makes the store
         }
@@ -60,10 +54,7 @@ protected:
             if (dynamic_cast<TForm11*>(w) || dynamic_cast<TForm12*>(w)) delete w;
         form.reset();
         testsupport::processEvents();
-        CloseDataPort();
-        DataPortOpen = 0;
-        FinalizeGlobals();
-        LanguageFlag = 1;
+        bandcfg::ResetProgramState();
     }
 
     void sql(const std::string& statement) { testsupport::execSql(folder.store(), statement); }

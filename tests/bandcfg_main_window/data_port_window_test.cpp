@@ -17,6 +17,8 @@
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
+using namespace bandcfg;
+
 using testsupport::execSql;
 using testsupport::queryRows;
 
@@ -26,22 +28,11 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class DataPortWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitializeGlobals();
-        LanguageFlag = 1;
-        DataPortOpen = 0;
-        DataPortHandle.close();
-        DataLinkAliveCount = 0;
-        DataLinkBusy = 0;
-        DataLinkWait = 0;
-        DataPortReopenRequest = 0;
-    }
+    void SetUp() override { bandcfg::ResetProgramState(); }
     void TearDown() override {
         form.reset();
         testsupport::processEvents();
-        CloseDataPort();
-        DataPortOpen = 0;
-        FinalizeGlobals();
+        bandcfg::ResetProgramState();
     }
     // A store whose COM_Table names `port` (none when empty), then the window.
     void openWithStoredPort(const std::string& port) {

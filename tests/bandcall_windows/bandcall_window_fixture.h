@@ -19,9 +19,11 @@
 #include "common/language.h"
 #include "common/records_store.h"
 #include "forms_test_support.h"
-#include "tests/call_link/call_link_support.h"
-#include "tests/call_link/simulated_transmitter.h"
+#include "tests/fixtures/simulated_transmitter.h"
 #include "tests/fixtures/pseudo_terminal.h"
+
+using namespace bandcall;
+
 
 class BandcallWindowFixture : public testing::Test {
 protected:
@@ -33,12 +35,7 @@ protected:
         resetProcessState();
     }
 
-    static void resetProcessState() {
-        ResetCallLinkState();
-        CloseDataPort();
-        InitializeGlobals();
-        LanguageFlag = 1;
-    }
+    static void resetProcessState() { bandcall::ResetProgramState(); }
 
     // The store as a first start leaves it, then the given statements.
     void createStore(const std::vector<std::string>& statements = {}) {

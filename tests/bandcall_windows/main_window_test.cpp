@@ -111,13 +111,13 @@ void expectTexts(const TForm1& f, bool english) {
     EXPECT_EQ(f.SpeedButton1->caption(), t("通讯设置", "COM PORT"));
     EXPECT_EQ(f.SpeedButton6->caption(), t("退出", "Quit"));
     EXPECT_EQ(f.BitBtn24->caption(), t("呼叫", "Call"));
-    EXPECT_EQ(ui::ss(f.CheckBox4->text()), t("全选", "All"));
+    EXPECT_EQ(ui::toUtf8(f.CheckBox4->text()), t("全选", "All"));
     EXPECT_EQ(f.Label29->caption(), t("呼叫指令已发送", "Call instruction sent complete"));
     const char* zh[] = {"序号", "姓名", "手环ID", "员工编号", "性别", "备注", "其它"};
     const char* en[] = {"Serial NO", "Name", "Pager ID", "Staff Code", "Gender", "Remark", "Other"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(f.ListView1->columnTitle(i), t(zh[i], en[i])) << "column " << i;
-    EXPECT_EQ(ui::ss(f.RadioButton7->text()), "English");
-    EXPECT_EQ(ui::ss(f.RadioButton8->text()), "简体中文");
+    EXPECT_EQ(ui::toUtf8(f.RadioButton7->text()), "English");
+    EXPECT_EQ(ui::toUtf8(f.RadioButton8->text()), "简体中文");
 }
 
 using BandcallTexts = BandcallWindowFixture;
@@ -128,7 +128,7 @@ TEST_F(BandcallTexts, EnglishAtStartAndChineseAtOnceWhenChosen) {
     // Start-up sets the English texts; the caption and "All" follow at the first paint.
     EXPECT_EQ(form_->SpeedButton1->caption(), "COM PORT");
     EXPECT_EQ(form_->Label29->caption(), "Call instruction sent complete");
-    EXPECT_EQ(ui::ss(form_->CheckBox4->text()), "全选");
+    EXPECT_EQ(ui::toUtf8(form_->CheckBox4->text()), "全选");
     form_->show();
     testsupport::processEvents();
     expectTexts(*form_, true);

@@ -10,6 +10,8 @@
 #include "common/language.h"
 #include "forms_test_support.h"
 
+using namespace bandcfg;
+
 using testsupport::MessageBoxRecorder;
 using testsupport::ProgramFolder;
 using testsupport::queryRows;
@@ -18,15 +20,11 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitializeGlobals();
-        LanguageFlag = 1;
-    }
+    void SetUp() override { bandcfg::ResetProgramState(); }
     void TearDown() override {
         form.reset();
         testsupport::processEvents();
-        FinalizeGlobals();
-        LanguageFlag = 1;
+        bandcfg::ResetProgramState();
     }
     void open() {
         form = std::make_unique<TForm1>();

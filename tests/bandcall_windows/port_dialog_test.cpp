@@ -27,7 +27,7 @@ protected:
     }
 
     static void choose(TForm7& dialog, const std::string& port) {
-        const int index = dialog.ComboBox2->findText(ui::qs(port));
+        const int index = dialog.ComboBox2->findText(ui::toQString(port));
         ASSERT_GE(index, 0) << port << " is not offered";
         dialog.ComboBox2->setCurrentIndex(index);
     }

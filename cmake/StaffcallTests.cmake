@@ -1,0 +1,16 @@
+# staffcall_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [WINDOWS])
+#
+# One GoogleTest program, registered with CTest test by test. WINDOWS: the
+# program builds widgets; it links the window test support, whose main()
+# makes the application object, and runs off screen.
+function(staffcall_add_test name)
+  cmake_parse_arguments(TEST "WINDOWS" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${name} ${TEST_SOURCES})
+  target_link_libraries(${name} PRIVATE ${TEST_LIBRARIES})
+  if(TEST_WINDOWS)
+    target_link_libraries(${name} PRIVATE forms_test_support)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endfunction()

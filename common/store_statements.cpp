@@ -1,0 +1,43 @@
+#include "common/store_statements.h"
+
+#include "platform/store/store.h"
+
+StoreStatements::StoreStatements(store::Connection& connection, store::Query& query)
+    : connection_(connection), query_(query) {}
+
+void StoreStatements::prepare(const std::string& sql, const StatementParams& params) {
+    connection_.close();
+    query_.clearSql();
+    query_.addSql(sql);
+    for (const StatementParam& p : params) query_.setParam(p.name, p.value);
+}
+
+void StoreStatements::write(const std::string& sql, const StatementParams& params) {
+    prepare(sql, params);
+    query_.execSql();
+    connection_.close();
+}
+
+StoreRows StoreStatements::read(const std::string& sql, const StatementParams& params) {
+    prepare(sql, params);
+    query_.open();
+    StoreRows rows;
+    for (; !query_.eof(); query_.next()) {
+        std::vector<std::string> row;
+        for (int c = 0; c < query_.fieldCount(); ++c) row.push_back(query_.field(c));
+        rows.push_back(std::move(row));
+    }
+    query_.close();
+    connection_.close();
+    return rows;
+}
+
+bool StoreStatements::rowExists(const std::string& sql, const StatementParams& params) {
+    return !read(sql, params).empty();
+}
+
+void StoreStatements::storeSetting(const std::string& table, const std::string& column, const std::string& value) {
+    const bool hasRow = rowExists("select * from " + table, {});
+    write(hasRow ? "update " + table + " set " + column + "=:value" : "insert into " + table + " values(:value)",
+          {{"value", value}});
+}

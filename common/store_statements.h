@@ -1,0 +1,43 @@
+#pragma once
+// The statements the windows run on the records store, run the one way both
+// programs run them: through a main window's one connection and query, the
+// connection closed before each statement and after it; every value typed by
+// a user or taken from a list row travels as a ":name" parameter, never in
+// the statement's text.
+
+#include <string>
+#include <vector>
+
+namespace store {
+class Connection;
+class Query;
+}  // namespace store
+
+// A ":name" parameter of a statement and its value.
+struct StatementParam {
+    std::string name;
+    std::string value;
+};
+using StatementParams = std::vector<StatementParam>;
+using StoreRows = std::vector<std::vector<std::string>>;
+
+class StoreStatements {
+public:
+    StoreStatements(store::Connection& connection, store::Query& query);
+
+    // Runs a statement without rows. Errors of the store are thrown (store::Error).
+    void write(const std::string& sql, const StatementParams& params = {});
+    // Runs a read and returns all its rows; a failing read throws before anything is returned.
+    StoreRows read(const std::string& sql, const StatementParams& params = {});
+    // Whether a read gives at least one row.
+    bool rowExists(const std::string& sql, const StatementParams& params);
+    // A table of one column that holds one setting (a port name): every row
+    // takes the value, or one row is inserted when the table has none.
+    void storeSetting(const std::string& table, const std::string& column, const std::string& value);
+
+private:
+    void prepare(const std::string& sql, const StatementParams& params);
+
+    store::Connection& connection_;
+    store::Query& query_;
+};

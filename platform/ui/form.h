@@ -1,0 +1,93 @@
+#pragma once
+// Windows: the main windows and the dialogs they open.
+//
+// A form runs its create handler like any other handler: an exception thrown
+// there is shown in the error box and the form is still created and shown.
+// A form is released (closed for good) at most once; it is hidden at once and
+// destroyed after every running handler has returned (see event_loop.h).
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <set>
+#include <string>
+
+#include "platform/ui/caption_table.h"
+#include "platform/ui/event_loop.h"
+
+namespace ui {
+
+class Form : public QWidget {
+public:
+    Form();
+    void setClientSize(int width, int height);
+    void setCaption(const std::string& caption);
+    std::string caption() const;
+    void setStayOnTop();
+    void setNoTitleBar();
+    void setNoCloseBox();
+    void centreOnScreen();
+    void centreOn(const QWidget* other);
+
+    // Runs the form's create handler.
+    void runCreateHandler(const Handler& formCreate);
+
+    // Closes the form for good; asking again does nothing.
+    void release();
+    bool released() const { return released_; }
+
+    // A dialog that keeps this window disabled while it is open. The window
+    // is enabled again when the last dialog that holds it lets go.
+    void disableFor(const Form* dialog);
+    void enableFor(const Form* dialog);
+
+    Handler onPaint;
+    std::function<bool()> onCloseQuery;  // false keeps the window open
+    Handler onClose;                     // after a confirmed close
+    Handler onMouseDown;                 // a press on the window's own background
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+    // The window's texts in both languages.
+    CaptionTable captions_;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool released_ = false;
+    std::set<const Form*> disabledFor_;
+};
+
+// A dialog of a main window, created on demand: owned by the application (a
+// window whose parent is disabled takes no typing, so it has no parent
+// widget), kept on top and centred on its owner.
+class Dialog : public Form {
+public:
+    ~Dialog() override;
+    Form* owner() const { return owner_; }
+
+protected:
+    Dialog(Form* owner, int clientWidth, int clientHeight);
+
+    enum class Centre { OnOwner, OnScreen };
+    // Runs FormCreate, then shows the dialog centred on its owner or on the screen.
+    void open(const Handler& formCreate, Centre centre = Centre::OnOwner);
+
+    // The owner stays disabled until this dialog lets it go.
+    void disableOwner();
+    // This dialog lets its owner go: enabled unless another dialog holds it.
+    void enableOwner();
+
+    // OK and Cancel: the dialog closes for good and lets its owner go. Runs
+    // once, however often it is asked (a handler entered again from a message
+    // box's loop may ask twice); onClosing runs first.
+    void closeDialog();
+    Handler onClosing;
+
+private:
+    QPointer<Form> owner_;
+};
+
+}  // namespace ui
