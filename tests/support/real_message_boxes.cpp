@@ -45,6 +45,7 @@ void RealMessageBoxes::poll() {
         if (!s.box || s.box->isVisible() || s.hiddenWhileOpen || s.box->result() != 0 || s.answered) continue;
         s.hiddenWhileOpen = true;
         ++hiddenWhileOpen_;
+        s.box->show();
         s.box->done(0);
     }
     // Answer the newest open box once its time has come; the older ones wait

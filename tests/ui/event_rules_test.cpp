@@ -227,11 +227,13 @@ public:
             ++okRuns;
             closeDialog();
         };
+        onClosing = [this] { ++closings; };
         open([this] { disableOwner(); });
     }
     ~AskingDialog() override { ++destroyed; }
     ui::Button* ok;
     int okRuns = 0;
+    int closings = 0;
     static inline int destroyed = 0;
 };
 
@@ -251,10 +253,19 @@ void reenteredHandlerMeetsAReleasedButLivingDialog() {
         pressedAgain = true;
         dialog->ok->click();
     };
-    QTimer::singleShot(0, dialog, [dialog] { dialog->ok->click(); });
+    int okRuns = 0;
+    int closings = 0;
+    QTimer::singleShot(0, dialog, [&] {
+        dialog->ok->click();
+        // Both calls have returned, and the dialog still lives until this handler returns.
+        okRuns = dialog->okRuns;
+        closings = dialog->closings;
+    });
     (void)QTest::qWaitFor([&] { return AskingDialog::destroyed == 1; }, 5000);
     EXPECT_EQ(boxes.answered(), 2);
     EXPECT_EQ(boxes.hiddenWhileOpen(), 0);
+    EXPECT_EQ(okRuns, 2);
+    EXPECT_EQ(closings, 1) << "the dialog's own closing steps run once";
     EXPECT_EQ(AskingDialog::destroyed, 1);
     EXPECT_TRUE(owner->isEnabled());
 }
