@@ -7,12 +7,14 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <fstream>
 #include <utility>
 
 namespace serial {
@@ -48,22 +50,39 @@ speed_t speedOf(int baud) {
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // A device another program holds exclusively refuses a second open with EBUSY;
-// it is still a serial port and must stay in the list.
-enum class Probe { Refused, Busy, Opened };
+// one this user may not open refuses with EACCES or EPERM. Both are serial
+// ports all the same and must stay in the list: opening them then fails with
+// the usual message.
+enum class Probe { Refused, Busy, Forbidden, Opened };
 
 Probe probeOpen(const std::string& path, int& fd) {
     fd = openDevice(path);
     if (fd >= 0) return Probe::Opened;
-    return errno == EBUSY ? Probe::Busy : Probe::Refused;
+    if (errno == EBUSY) return Probe::Busy;
+    if (errno == EACCES || errno == EPERM) return Probe::Forbidden;
+    return Probe::Refused;
+}
+
+// The UART type the serial driver reports in sysfs for a device (0 for none),
+// readable by every user; -1 when sysfs says nothing of the device.
+int sysfsUartType(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    std::ifstream type("/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) +
+                       "/type");
+    int value = -1;
+    return type >> value ? value : -1;
 }
 
 // ttyS0..ttyS31 exist on most PCs whether or not a UART is behind them; only
-// the ones the driver knows a chip for are ports.
+// the ones the driver knows a chip for are ports. A user who may not open
+// the device learns the same from sysfs.
 bool isRealUart(const std::string& path) {
     int fd;
     switch (probeOpen(path, fd)) {
     case Probe::Refused: return false;
     case Probe::Busy: return true;
+    case Probe::Forbidden: return sysfsUartType(path) > 0;
     case Probe::Opened: break;
     }
     serial_struct info{};
@@ -76,7 +95,8 @@ bool isTerminalDevice(const std::string& path) {
     int fd;
     switch (probeOpen(path, fd)) {
     case Probe::Refused: return false;
-    case Probe::Busy: return true;
+    case Probe::Busy:
+    case Probe::Forbidden: return true;
     case Probe::Opened: break;
     }
     bool terminal = isatty(fd) == 1;

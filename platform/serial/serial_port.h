@@ -28,7 +28,8 @@ void setDeviceFolder(const std::string& folder);
 const std::string& deviceFolder();
 
 // The serial devices of the device folder, by name without the folder, in
-// natural order (ttyUSB2 before ttyUSB10).
+// natural order (ttyUSB2 before ttyUSB10). A device this user may not open
+// is listed all the same; opening it then fails.
 std::vector<std::string> listPorts();
 
 class Port {
