@@ -82,7 +82,9 @@ public:
     char32_t ofPair(unsigned lead, unsigned trail) const { return doubleByte_[indexOf(lead, trail)]; }
 
 private:
-    static size_t indexOf(unsigned lead, unsigned trail) { return (lead - kFirstLead) * kTrailsPerLead + trail - kFirstTrail; }
+    static size_t indexOf(unsigned lead, unsigned trail) {
+        return (lead - kFirstLead) * kTrailsPerLead + trail - kFirstTrail;
+    }
 
     static unsigned byteOf(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
 
