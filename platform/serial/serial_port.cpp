@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
 #include <fstream>
 #include <utility>
 
@@ -175,6 +176,7 @@ Port& Port::operator=(Port&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        pending_ = std::exchange(other.pending_, {});
         lastFrame_ = other.lastFrame_;
         lastOverrun_ = other.lastOverrun_;
         lastParity_ = other.lastParity_;
@@ -234,6 +236,7 @@ void Port::close() {
         ::close(fd_);  // releases the lock with the descriptor
         fd_ = -1;
     }
+    pending_.clear();
     countersKnown_ = false;
 }
 
@@ -293,23 +296,32 @@ std::vector<uint8_t> Port::read(size_t n) {
 }
 
 void Port::write(const uint8_t* bytes, size_t n) {
-    // The descriptor is non-blocking so that reads never wait; a write still
-    // has to finish, so a full output queue is waited out here. A line that
-    // takes nothing for a whole second is given up on: the frame then shows
-    // as a missing reply instead of freezing the program.
-    constexpr int kStallMs = 1000;
-    size_t done = 0;
-    while (fd_ >= 0 && done < n) {
-        ssize_t w = ::write(fd_, bytes + done, n - done);
-        if (w > 0) {
-            done += static_cast<size_t>(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) return;
-        pollfd p{fd_, POLLOUT, 0};
-        if (::poll(&p, 1, kStallMs) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
+    if (!pending_.empty()) {
+        sendPending();
+        return;
     }
+    if (fd_ < 0) return;
+    pending_.assign(bytes, bytes + n);
+    sendPending();
+}
+
+void Port::sendPending() {
+    size_t sent = 0;
+    while (fd_ >= 0 && sent < pending_.size()) {
+        ssize_t w = ::write(fd_, pending_.data() + sent, pending_.size() - sent);
+        if (w > 0) {
+            sent += static_cast<size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && errno != EAGAIN) {
+            // A line that fails takes none of it; the frame shows as a
+            // missing reply, and the next status check finds the line broken.
+            sent = pending_.size();
+        } else {
+            break;  // the line takes nothing more now
+        }
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 }  // namespace serial

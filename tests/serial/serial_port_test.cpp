@@ -97,6 +97,50 @@ TEST_F(SerialPortTest, LargeWriteArrivesWhole) {
     EXPECT_EQ(got, frame);
 }
 
+// The far end has stopped reading and the line is full: a write takes what
+// fits (here nothing), keeps the rest and returns; once the far end reads
+// again the kept bytes go out whole, and a write made meanwhile is dropped.
+TEST_F(SerialPortTest, WriteOnAFullLineKeepsTheFrameAndNeverWaits) {
+    serial::Port port = openConfigured();
+    line.fillTowardsDevice();
+    const Bytes frame(263, 0xA5), later = {1, 2, 3};
+    port.write(frame.data(), frame.size());
+    EXPECT_EQ(port.pendingBytes(), frame.size());
+    port.write(later.data(), later.size());
+    port.sendPending();
+    EXPECT_EQ(port.pendingBytes(), frame.size()) << "the second write is dropped, not queued";
+
+    Bytes got = line.receiveFromPort(1000);
+    EXPECT_EQ(got, Bytes(got.size(), 0)) << "only the bytes that filled the line";
+    port.sendPending();
+    EXPECT_EQ(port.pendingBytes(), 0u);
+    EXPECT_EQ(line.receiveFromPort(1000), frame);
+
+    port.write(later.data(), later.size());
+    EXPECT_EQ(port.pendingBytes(), 0u);
+    EXPECT_EQ(line.receiveFromPort(1000), later);
+}
+
+// A line with room for part of a frame takes that part; the rest follows,
+// in order, when the line has room again.
+TEST_F(SerialPortTest, WhatTheLineDoesNotTakeFollowsInOrder) {
+    serial::Port port = openConfigured();
+    Bytes frame(40000);  // more than a pseudo-terminal holds
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i % 251);
+    port.write(frame.data(), frame.size());
+    ASSERT_GT(port.pendingBytes(), 0u);
+    ASSERT_LT(port.pendingBytes(), frame.size());
+
+    Bytes got;
+    for (int round = 0; round < 100 && got.size() < frame.size(); ++round) {
+        Bytes more = line.receiveFromPort(100);
+        got.insert(got.end(), more.begin(), more.end());
+        port.sendPending();
+    }
+    EXPECT_EQ(port.pendingBytes(), 0u);
+    EXPECT_EQ(got, frame);
+}
+
 TEST_F(SerialPortTest, HangUpIsABrokenLine) {
     serial::Port port = openConfigured();
     line.vanish();
