@@ -244,6 +244,28 @@ TEST_F(WriteDialogTest, AnImageThatDoesNotFitIsRefusedBeforeAnythingIsSent) {
     }
 }
 
+// A name stored by other means may be longer than its area holds glyphs for;
+// that matters only when the name is written.
+TEST_F(WriteDialogTest, AStaffNameWithoutRoomIsRefusedOnlyWhenTheNameIsWritten) {
+    std::string name;
+    for (int i = 0; i < 400; ++i) name += "王";  // 28,800 bytes of glyphs
+    sql("INSERT INTO STUFF_Table VALUES('" + name + "','12','A07','女','','')");
+    openWindow();
+    for (bool withName : {true, false}) {
+        TForm11* dialog = openWriteDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->CheckBox5->setChecked(withName);
+        dialog->BitBtn5->click();
+        const std::vector<std::string> expected =
+            withName ? std::vector<std::string>{"The staff name does not fit on the wristband"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(boxes.texts(), expected) << withName;
+        EXPECT_EQ(DeviceImage.NextCommand, withName ? 0 : CmdWritePagerId) << withName;
+        EXPECT_EQ(dialog->isVisible(), withName);
+        boxes.boxes.clear();
+    }
+}
+
 TEST_F(WriteDialogTest, MainWindowIsDisabledUntilCancelOrTheCloseBox) {
     addWangFang();
     openWindow();
