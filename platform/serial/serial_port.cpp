@@ -314,8 +314,8 @@ void Port::sendPending() {
         } else if (w < 0 && errno == EINTR) {
             continue;
         } else if (w < 0 && errno != EAGAIN) {
-            // A line that fails takes none of it; the frame shows as a
-            // missing reply, and the next status check finds the line broken.
+            // A failing line takes nothing more: the rest is dropped, the
+            // frame shows as a missing reply, and the line's status says why.
             sent = pending_.size();
         } else {
             break;  // the line takes nothing more now
