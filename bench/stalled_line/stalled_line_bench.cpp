@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -140,21 +141,25 @@ void BM_MainWindowOnAStalledLine(benchmark::State& state) {
             ++writesStarted;
         });
 
+        // The mouse device belongs to the window thread; the clicker only uses it.
+        const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
+        const QPointF at = row0, atGlobal = list->mapToGlobal(row0);
         std::atomic<bool> clicking{true};
         std::thread clicker([&] {
             while (clicking) {
                 clicks.posted(Clock::now());
-                QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonPress, row0, list->mapToGlobal(row0),
-                                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-                QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonRelease, row0,
-                                                                  list->mapToGlobal(row0), Qt::LeftButton,
-                                                                  Qt::NoButton, Qt::NoModifier));
+                QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonPress, at, at, atGlobal,
+                                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                                                                  mouse));
+                QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonRelease, at, at, atGlobal,
+                                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
+                                                                  mouse));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
 
         QEventLoop loop;
-        QTimer::singleShot(static_cast<int>(state.range(0)), &loop, &QEventLoop::quit);
+        QTimer::singleShot(static_cast<int>(state.range(0)), Qt::PreciseTimer, &loop, &QEventLoop::quit);
         probe.start();
         restart.start();
         QElapsedTimer wall;
