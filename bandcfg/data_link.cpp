@@ -467,6 +467,9 @@ Receipt receiveReply(Bytes& reply) {
         DataPortReopenRequest = 1;
         return Receipt::Failed;
     }
+    // A frame the line has not wholly taken cannot have been answered; what
+    // is queued then belongs to no request of ours.
+    if (DataPortHandle.pendingBytes() > 0) return Receipt::Failed;
     if (status.queued > kReplyCapacity) {
         DataPortHandle.purgeReceive();
         return Receipt::Purged;
@@ -517,6 +520,8 @@ void setDataLinkDisplay(DataLinkDisplay* d) { display = d; }
 void setDataLinkClock(LocalClock c) { localClock() = c ? std::move(c) : LocalClock(currentLocalTime); }
 
 void StepDataLink() {
+    // What the line did not take of the last frame goes out as soon as it can.
+    if (DataPortOpen) DataPortHandle.sendPending();
     if (DataLinkWait != 0) --DataLinkWait;
     if (DataLinkWait != 0) return;
     ReadDataPortReply();

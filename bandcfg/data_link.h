@@ -72,5 +72,7 @@ void ReadDataPortReply();
 void ReopenDataPort();
 void SendNextDataFrame();
 
-// Writes the bytes when the port is open; the outcome shows as a reply or none.
+// Writes the bytes when the port is open, without waiting: what the line does
+// not take at once goes out on the next ticks, and a frame not wholly sent
+// when its reply is due makes a failed step. The outcome shows as a reply or none.
 void WriteDataPort(const uint8_t* bytes, size_t n);

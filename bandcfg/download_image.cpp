@@ -101,15 +101,20 @@ public:
 
     void addCaller(uint32_t id, const std::string& labelUtf8) {
         const std::string label = gbkText(labelUtf8);
-        if (HasDoubleByteChar(label.c_str()))
-            addGlyphPairing(id, cutToFit(label, kGlyphLabelMax), labelUtf8);
-        else
-            addTextPairing(id, cutToFit(label, kSentLabelMax));
+        ++overflow_.callerAreaNames.of;
+        const bool added = HasDoubleByteChar(label.c_str())
+                               ? addGlyphPairing(id, cutToFit(label, kGlyphLabelMax), labelUtf8)
+                               : addTextPairing(id, cutToFit(label, kSentLabelMax));
+        if (!added) ++overflow_.callerAreaNames.count;
     }
 
     void addKeypad(uint32_t id, const std::string& nameUtf8) {
         const std::string name = cutToFit(gbkText(nameUtf8), kGlyphLabelMax);
-        if (keypads_ >= kMaxKeypads || !labels_.fits(name)) return;
+        ++overflow_.keypadNames.of;
+        if (keypads_ >= kMaxKeypads || !labels_.fits(name)) {
+            ++overflow_.keypadNames.count;
+            return;
+        }
         Record32& record = image_.KeypadRecords[keypads_];
         putU32(record, 0, id);
         record[4] = kGlyphMark;
@@ -124,7 +129,11 @@ public:
 
     void addKey(const std::string& nameUtf8, uint8_t value) {
         const std::string name = cutToFit(gbkText(nameUtf8), kSentLabelMax);
-        if (customKeys_ >= kKeySlots || !keys_.fits(name)) return;
+        ++overflow_.keyNames.of;
+        if (customKeys_ >= kKeySlots || !keys_.fits(name)) {
+            ++overflow_.keyNames.count;
+            return;
+        }
         auto& copy = image_.KeyNameTexts[customKeys_];
         copy.fill(0);
         std::copy(name.begin(), name.end(), copy.begin());
@@ -142,12 +151,15 @@ public:
         image_.StaffGlyphIndex = 0;
         image_.StaffGlyphBytes = 0;
         const std::string name = gbkText(nameUtf8);
-        if (staff_.fits(name)) staff_.render(name);
+        if (staff_.fits(name))
+            staff_.render(name);
+        else
+            overflow_.staffName = true;
     }
 
     // Counts, rounding and the custom key switch; the staff area is rounded
-    // only by a build that rendered the staff name.
-    void finish(bool customKeysChecked, bool staffRendered) {
+    // only by a build that rendered the staff name. Returns what was left out.
+    ImageOverflow finish(bool customKeysChecked, bool staffRendered) {
         image_.GlyphPairingCount = glyphPairings_;
         image_.TextPairingCount = textPairings_;
         image_.KeypadRecordCount = keypads_;
@@ -158,12 +170,14 @@ public:
         if (!customKeysChecked) {
             image_.CustomKeyCount = 0;
             image_.KeyGlyphBlocks = 0;
+            overflow_.keyNames = {};  // not sent, so nothing of them is missing
         }
+        return overflow_;
     }
 
 private:
-    void addGlyphPairing(uint32_t id, const std::string& label, const std::string& labelUtf8) {
-        if (glyphPairings_ >= kMaxGlyphPairings || !labels_.fits(label)) return;
+    bool addGlyphPairing(uint32_t id, const std::string& label, const std::string& labelUtf8) {
+        if (glyphPairings_ >= kMaxGlyphPairings || !labels_.fits(label)) return false;
         Record32& record = image_.GlyphPairingRecords[glyphPairings_];
         putU32(record, 0, id);
         record[4] = kGlyphMark;
@@ -173,14 +187,16 @@ private:
         image_.LabelTextRefs[glyphPairings_] = labelUtf8;
         labels_.render(label);
         ++glyphPairings_;
+        return true;
     }
 
-    void addTextPairing(uint32_t id, const std::string& label) {
-        if (textPairings_ >= kMaxTextPairings) return;
+    bool addTextPairing(uint32_t id, const std::string& label) {
+        if (textPairings_ >= kMaxTextPairings) return false;
         Record32& record = image_.TextPairingRecords[textPairings_];
         putU32(record, 0, id);
         putText(record, 4, label);
         ++textPairings_;
+        return true;
     }
 
     QZ274_info_class& image_;
@@ -191,9 +207,49 @@ private:
     uint16_t textPairings_ = 0;
     uint16_t keypads_ = 0;
     uint16_t customKeys_ = 0;
+    ImageOverflow overflow_;
 };
 
+// "12 of 50 keypad names do not fit on the wristband"
+std::string englishLine(const LeftOut& leftOut, const char* kind) {
+    const char* verb = leftOut.count == 1 ? " does" : " do";
+    return std::to_string(leftOut.count) + " of " + std::to_string(leftOut.of) + " " + kind + verb +
+           " not fit on the wristband";
+}
+
+// "50个键盘名称中有12个无法写入手环"
+std::string chineseLine(const LeftOut& leftOut, const char* kind) {
+    return std::to_string(leftOut.of) + "个" + kind + "中有" + std::to_string(leftOut.count) + "个无法写入手环";
+}
+
+void addLine(std::string& text, const std::string& line) {
+    if (!text.empty()) text += "\n";
+    text += line;
+}
+
 }  // namespace
+
+OverflowTexts DescribeOverflow(const ImageOverflow& overflow) {
+    struct Kind {
+        const LeftOut& leftOut;
+        const char* chinese;
+        const char* english;
+    };
+    const Kind kinds[] = {{overflow.callerAreaNames, "呼叫器区域名称", "caller area names"},
+                          {overflow.keypadNames, "键盘名称", "keypad names"},
+                          {overflow.keyNames, "按键名称", "key names"}};
+    OverflowTexts texts;
+    for (const Kind& kind : kinds) {
+        if (kind.leftOut.count == 0) continue;
+        addLine(texts.chinese, chineseLine(kind.leftOut, kind.chinese));
+        addLine(texts.english, englishLine(kind.leftOut, kind.english));
+    }
+    if (overflow.staffName) {
+        addLine(texts.chinese, "员工姓名无法写入手环");
+        addLine(texts.english, "The staff name does not fit on the wristband");
+    }
+    return texts;
+}
 
 uint16_t RoundToGlyphBlocks(uint16_t& fill) {
     if (fill % kRoundStep != 0) fill = static_cast<uint16_t>((fill / kRoundStep + 1) * kRoundStep);
@@ -208,9 +264,9 @@ uint8_t ParseHexDigit(const std::string& text) {
     return static_cast<uint8_t>(ParseHexText(text.substr(0, 1)));
 }
 
-void BuildDownloadImage(const std::array<std::string, 5>& keyNames,
-                        const std::array<std::string, 5>& keyValues, bool customKeysChecked,
-                        const std::string& staffName) {
+ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
+                                 const std::array<std::string, 5>& keyValues, bool customKeysChecked,
+                                 const std::string& staffName) {
     QZ274_info_class& image = DeviceImage;
     const download_class& rows = image.Download;
     ImageBuilder builder(image);
@@ -230,12 +286,12 @@ void BuildDownloadImage(const std::array<std::string, 5>& keyNames,
             builder.addKey(keyNames[slot], ParseHexDigit(keyValues[slot]));
 
     builder.renderStaffName(staffName);
-    builder.finish(customKeysChecked, true);
+    return builder.finish(customKeysChecked, true);
 }
 
-void BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const GridRow> keypadRows,
-                         const std::array<std::string, 5>& keyNames,
-                         const std::array<std::string, 5>& keyValues, bool customKeysChecked) {
+ImageOverflow BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const GridRow> keypadRows,
+                                  const std::array<std::string, 5>& keyNames,
+                                  const std::array<std::string, 5>& keyValues, bool customKeysChecked) {
     ImageBuilder builder(DeviceImage);
 
     for (const GridRow& row : pairingRows.first(std::min(pairingRows.size(), kGridPairingRows))) {
@@ -252,5 +308,5 @@ void BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const G
         if (!keyNames[slot].empty() && !keyValues[slot].empty())
             builder.addKey(keyNames[slot], static_cast<uint8_t>(ui::StrToInt(keyValues[slot])));
 
-    builder.finish(customKeysChecked, false);
+    return builder.finish(customKeysChecked, false);
 }

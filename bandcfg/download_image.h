@@ -10,7 +10,8 @@
 //   bytes with the terminator);
 // - a record whose glyphs would not fit its area, rounded up to whole 512-byte
 //   steps, is left out of the image, as is a caller beyond a table's capacity;
-//   a staff name whose glyphs do not fit gets no glyphs.
+//   a staff name whose glyphs do not fit gets no glyphs. The build reports
+//   every such text, so that the image is never sent as if it were whole.
 
 #include <array>
 #include <cstdint>
@@ -25,6 +26,31 @@ uint32_t ParseHexText(const std::string& text);
 // Throws ui::ConversionError when it is not one.
 uint8_t ParseHexDigit(const std::string& text);
 
+// How many texts of one kind the image should carry, and how many of them it
+// could not.
+struct LeftOut {
+    int count = 0;
+    int of = 0;
+};
+
+// What a build had to leave out because the wristband has no room for it.
+struct ImageOverflow {
+    LeftOut callerAreaNames;  // callers: no room for the glyphs, or beyond the pairing tables
+    LeftOut keypadNames;
+    LeftOut keyNames;         // only while the custom keys go into the image
+    bool staffName = false;   // its glyphs do not fit
+
+    bool any() const { return callerAreaNames.count > 0 || keypadNames.count > 0 || keyNames.count > 0 || staffName; }
+};
+
+// What does not fit, one line per kind, in Chinese and in English
+// ("12 of 50 keypad names do not fit on the wristband").
+struct OverflowTexts {
+    std::string chinese;
+    std::string english;
+};
+OverflowTexts DescribeOverflow(const ImageOverflow& overflow);
+
 // Rounds a glyph area's fill above 0 up to a multiple of 512 and returns the
 // number of 256-byte blocks the link sends from the area (0 for an empty one).
 uint16_t RoundToGlyphBlocks(uint16_t& fill);
@@ -34,10 +60,10 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill);
 // digit), whether the custom keys go into the image, and the name of the
 // staff member whose wristband is written. A caller ID that is not
 // hexadecimal or a keypad ID that is not decimal throws ui::ConversionError
-// and ends the build at that row.
-void BuildDownloadImage(const std::array<std::string, 5>& keyNames,
-                        const std::array<std::string, 5>& keyValues, bool customKeysChecked,
-                        const std::string& staffName);
+// and ends the build at that row. Returns what was left out.
+[[nodiscard]] ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
+                                               const std::array<std::string, 5>& keyValues, bool customKeysChecked,
+                                               const std::string& staffName);
 
 // Columns 1 and 2 of a row of the pairing grid (caller ID, label) or of the
 // keypad grid (keypad number, name).
@@ -49,7 +75,9 @@ struct GridRow {
 // The older build from the hidden grid editor: the pairing rows and keypad
 // rows as they stand in their grids (a row with an empty text ends each list)
 // and the hidden key panel, whose value boxes hold decimal numbers. The staff
-// name's glyphs, fill and block count keep their values.
-void BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const GridRow> keypadRows,
-                         const std::array<std::string, 5>& keyNames,
-                         const std::array<std::string, 5>& keyValues, bool customKeysChecked);
+// name's glyphs, fill and block count keep their values. Returns what was
+// left out (never the staff name).
+[[nodiscard]] ImageOverflow BuildImageFromGrids(std::span<const GridRow> pairingRows,
+                                                std::span<const GridRow> keypadRows,
+                                                const std::array<std::string, 5>& keyNames,
+                                                const std::array<std::string, 5>& keyValues, bool customKeysChecked);

@@ -9,6 +9,7 @@
 #include "bandcfg/forms/main_window.h"
 #include "common/data_port.h"
 #include "common/language.h"
+#include "common/messages.h"
 #include "platform/ui/conversion.h"
 
 namespace bandcfg {
@@ -174,9 +175,18 @@ void TForm11::BitBtn5Click() {
     WriteNameFlag = CheckBox5->isChecked() ? 1 : 0;
     StaffNameToWrite = StaffComboNames[entry];
     gatherCallers(pagerId);
-    BuildDownloadImage(textsOf(Form1->KeyNameEdits), textsOf(Form1->KeyValueEdits), Form1->CheckBox1->isChecked(),
-                       StaffNameToWrite);
+    ImageOverflow overflow = BuildDownloadImage(textsOf(Form1->KeyNameEdits), textsOf(Form1->KeyValueEdits),
+                                                Form1->CheckBox1->isChecked(), StaffNameToWrite);
     DeviceImage.TargetPagerId = static_cast<uint16_t>(ui::StrToInt(pagerId));
+
+    // A wristband that cannot take the whole image is not written at all: the
+    // operator is told what does not fit and may choose again or cancel.
+    if (!WriteNameFlag) overflow.staffName = false;
+    if (overflow.any()) {
+        const OverflowTexts texts = DescribeOverflow(overflow);
+        ShowMessage(MessageKind::Refusal, texts.chinese, texts.english);
+        return;
+    }
 
     // A closed port starts nothing and says nothing; Write can be pressed again.
     if (DataPortOpen == 0) return;

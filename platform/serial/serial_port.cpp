@@ -7,12 +7,15 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstddef>
+#include <fstream>
 #include <utility>
 
 namespace serial {
@@ -48,22 +51,39 @@ speed_t speedOf(int baud) {
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // A device another program holds exclusively refuses a second open with EBUSY;
-// it is still a serial port and must stay in the list.
-enum class Probe { Refused, Busy, Opened };
+// one this user may not open refuses with EACCES or EPERM. Both are serial
+// ports all the same and must stay in the list: opening them then fails with
+// the usual message.
+enum class Probe { Refused, Busy, Forbidden, Opened };
 
 Probe probeOpen(const std::string& path, int& fd) {
     fd = openDevice(path);
     if (fd >= 0) return Probe::Opened;
-    return errno == EBUSY ? Probe::Busy : Probe::Refused;
+    if (errno == EBUSY) return Probe::Busy;
+    if (errno == EACCES || errno == EPERM) return Probe::Forbidden;
+    return Probe::Refused;
+}
+
+// The UART type the serial driver reports in sysfs for a device (0 for none),
+// readable by every user; -1 when sysfs says nothing of the device.
+int sysfsUartType(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    std::ifstream type("/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) +
+                       "/type");
+    int value = -1;
+    return type >> value ? value : -1;
 }
 
 // ttyS0..ttyS31 exist on most PCs whether or not a UART is behind them; only
-// the ones the driver knows a chip for are ports.
+// the ones the driver knows a chip for are ports. A user who may not open
+// the device learns the same from sysfs.
 bool isRealUart(const std::string& path) {
     int fd;
     switch (probeOpen(path, fd)) {
     case Probe::Refused: return false;
     case Probe::Busy: return true;
+    case Probe::Forbidden: return sysfsUartType(path) > 0;
     case Probe::Opened: break;
     }
     serial_struct info{};
@@ -76,7 +96,8 @@ bool isTerminalDevice(const std::string& path) {
     int fd;
     switch (probeOpen(path, fd)) {
     case Probe::Refused: return false;
-    case Probe::Busy: return true;
+    case Probe::Busy:
+    case Probe::Forbidden: return true;
     case Probe::Opened: break;
     }
     bool terminal = isatty(fd) == 1;
@@ -155,6 +176,7 @@ Port& Port::operator=(Port&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        pending_ = std::exchange(other.pending_, {});
         lastFrame_ = other.lastFrame_;
         lastOverrun_ = other.lastOverrun_;
         lastParity_ = other.lastParity_;
@@ -214,6 +236,7 @@ void Port::close() {
         ::close(fd_);  // releases the lock with the descriptor
         fd_ = -1;
     }
+    pending_.clear();
     countersKnown_ = false;
 }
 
@@ -273,23 +296,32 @@ std::vector<uint8_t> Port::read(size_t n) {
 }
 
 void Port::write(const uint8_t* bytes, size_t n) {
-    // The descriptor is non-blocking so that reads never wait; a write still
-    // has to finish, so a full output queue is waited out here. A line that
-    // takes nothing for a whole second is given up on: the frame then shows
-    // as a missing reply instead of freezing the program.
-    constexpr int kStallMs = 1000;
-    size_t done = 0;
-    while (fd_ >= 0 && done < n) {
-        ssize_t w = ::write(fd_, bytes + done, n - done);
-        if (w > 0) {
-            done += static_cast<size_t>(w);
-            continue;
-        }
-        if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && errno != EAGAIN) return;
-        pollfd p{fd_, POLLOUT, 0};
-        if (::poll(&p, 1, kStallMs) <= 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return;
+    if (!pending_.empty()) {
+        sendPending();
+        return;
     }
+    if (fd_ < 0) return;
+    pending_.assign(bytes, bytes + n);
+    sendPending();
+}
+
+void Port::sendPending() {
+    size_t sent = 0;
+    while (fd_ >= 0 && sent < pending_.size()) {
+        ssize_t w = ::write(fd_, pending_.data() + sent, pending_.size() - sent);
+        if (w > 0) {
+            sent += static_cast<size_t>(w);
+        } else if (w < 0 && errno == EINTR) {
+            continue;
+        } else if (w < 0 && errno != EAGAIN) {
+            // A failing line takes nothing more: the rest is dropped, the
+            // frame shows as a missing reply, and the line's status says why.
+            sent = pending_.size();
+        } else {
+            break;  // the line takes nothing more now
+        }
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 }  // namespace serial

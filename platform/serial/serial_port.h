@@ -1,8 +1,11 @@
 #pragma once
 // A serial port with the semantics the programs were written against:
 // exclusive open, raw 8N1 at a given baud, "how many bytes are queued",
-// an error word, purge of the receive queue, a read that takes only what is
-// queued and never waits, and a synchronous write.
+// an error word, purge of the receive queue, and a read that takes only what
+// is queued and never waits. A write never waits either: the window thread
+// that calls it must not stall on a line that takes nothing (flow control
+// held, the far end not reading), so what the line does not take at once is
+// kept and sent later.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +31,8 @@ void setDeviceFolder(const std::string& folder);
 const std::string& deviceFolder();
 
 // The serial devices of the device folder, by name without the folder, in
-// natural order (ttyUSB2 before ttyUSB10).
+// natural order (ttyUSB2 before ttyUSB10). A device this user may not open
+// is listed all the same; opening it then fails.
 std::vector<std::string> listPorts();
 
 class Port {
@@ -57,11 +61,19 @@ public:
     void purgeReceive();
     // Reads at most n bytes that are already queued; never waits.
     std::vector<uint8_t> read(size_t n);
-    // Writes all bytes, synchronously; the result is not reported.
+    // Sends what the line takes at once and keeps the rest for sendPending;
+    // never waits. While bytes of an earlier write are still kept, the new
+    // bytes are dropped whole: one write's bytes never mix with another's,
+    // and no more than one write is ever held back.
     void write(const uint8_t* bytes, size_t n);
+    // Sends what the line takes now of the bytes kept back; never waits.
+    void sendPending();
+    // Bytes of the last write that the line has not taken yet.
+    size_t pendingBytes() const { return pending_.size(); }
 
 private:
     int fd_ = -1;
+    std::vector<uint8_t> pending_;
     // line-error counters at the last clearError, where the driver keeps them
     int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBrk_ = 0, lastBufOverrun_ = 0;
     bool countersKnown_ = false;

@@ -52,11 +52,13 @@ private:
 
 std::string dataSourceOf(const std::string& connectionString) {
     const std::string key = "Data Source=";
+    const std::string after = ";Persist Security Info=";
     size_t start = connectionString.find(key);
     if (start == std::string::npos) return {};
     start += key.size();
-    size_t end = connectionString.find(';', start);
-    return connectionString.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    size_t end = connectionString.rfind(after);
+    if (end == std::string::npos || end < start) end = connectionString.size();
+    return connectionString.substr(start, end - start);
 }
 
 void createDatabase(const std::string& connectionString) {

@@ -19,7 +19,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The file named by "Data Source=" in a connection string (up to the next ";").
+// The file named by "Data Source=" in a connection string: everything from
+// the first "Data Source=" to the last ";Persist Security Info=", or to the
+// end when that part is missing. A folder name may hold ";" (even the whole
+// closing part): the provider comes before the data source and the closing
+// part, when present, is last, so the file's name is never cut short.
 std::string dataSourceOf(const std::string& connectionString);
 
 // Makes an empty database at the file the connection string names. Fails

@@ -1,72 +1,234 @@
 #include "gbk.h"
 
-#include <cerrno>
+#include <array>
+#include <cstdint>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 namespace text {
 namespace {
 
-class Converter {
+constexpr char32_t kNoCharacter = 0;
+constexpr uint16_t kNoCode = 0;
+const char kQuestionMark = '?';
+const char kReplacementUtf8[] = "\xEF\xBF\xBD";  // U+FFFD
+
+// Two-byte GBK codes: a lead byte 0x81..0xFE, then a trail byte 0x40..0xFE
+// other than 0x7F.
+constexpr unsigned kFirstLead = 0x81, kLastLead = 0xFE;
+constexpr unsigned kFirstTrail = 0x40, kLastTrail = 0xFE;
+constexpr unsigned kTrailsPerLead = kLastTrail - kFirstTrail + 1;
+
+bool isLead(unsigned b) { return b >= kFirstLead && b <= kLastLead; }
+bool isTrail(unsigned b) { return b >= kFirstTrail && b <= kLastTrail && b != 0x7F; }
+bool isAscii(unsigned b) { return b < 0x80; }
+
+class Iconv {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     }
-    ~Converter() { iconv_close(cd_); }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    ~Iconv() { iconv_close(cd_); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
 
-    // Converts all of input; a sequence that cannot be converted is skipped
-    // (inputStep bytes) and replaced by `replacement`.
-    std::string run(const std::string& input, size_t inputStep(const char*, size_t),
-                    const std::string& replacement) {
+    // Converts one whole character; the bytes it gave, or none when it has no form.
+    std::string one(const char* in, size_t size) {
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        char buffer[256];
-        char* in = const_cast<char*>(input.data());
-        size_t inLeft = input.size();
-        while (inLeft > 0) {
-            char* o = buffer;
-            size_t oLeft = sizeof buffer;
-            size_t r = iconv(cd_, &in, &inLeft, &o, &oLeft);
-            out.append(buffer, o - buffer);
-            if (r != static_cast<size_t>(-1)) continue;
-            if (errno == E2BIG) continue;
-            // EILSEQ or EINVAL: an unconvertible or cut-off sequence
-            size_t skip = inputStep(in, inLeft);
-            in += skip;
-            inLeft -= skip;
-            out += replacement;
-        }
-        return out;
+        char* input = const_cast<char*>(in);
+        char output[8];
+        char* o = output;
+        size_t outLeft = sizeof output;
+        if (iconv(cd_, &input, &size, &o, &outLeft) == static_cast<size_t>(-1) || size != 0) return {};
+        return std::string(output, o - output);
     }
 
 private:
     iconv_t cd_;
 };
 
-size_t utf8Step(const char* p, size_t left) {
-    auto b = static_cast<unsigned char>(p[0]);
-    size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    return n > left ? left : n;
+// Both directions of code page 936 as glibc's iconv knows it, asked once per
+// character and kept in tables: converting then takes time linear in the
+// text, however many characters have no form on the other side.
+class CodePage936 {
+public:
+    CodePage936() {
+        Iconv encoder("CP936", "UTF-32LE");
+        for (char32_t c = 0x80; c < toGbk_.size(); ++c) {
+            const char utf32[4] = {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8), 0, 0};
+            const std::string gbk = encoder.one(utf32, sizeof utf32);
+            if (gbk.size() == 1) toGbk_[c] = static_cast<uint8_t>(gbk[0]);
+            if (gbk.size() == 2) toGbk_[c] = static_cast<uint16_t>(byteOf(gbk, 0) << 8 | byteOf(gbk, 1));
+        }
+        Iconv decoder("UTF-32LE", "CP936");
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            const char single = static_cast<char>(b);
+            singleByte_[b - 0x80] = decoded(decoder.one(&single, 1));
+        }
+        for (unsigned lead = kFirstLead; lead <= kLastLead; ++lead)
+            for (unsigned trail = kFirstTrail; trail <= kLastTrail; ++trail) {
+                const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                doubleByte_[indexOf(lead, trail)] = decoded(decoder.one(pair, 2));
+            }
+    }
+
+    // The GBK code of a character outside ASCII: one byte below 0x100, else lead and trail; kNoCode when none.
+    uint16_t gbkOf(char32_t c) const { return c < toGbk_.size() ? toGbk_[c] : kNoCode; }
+    // The character of a byte 0x80..0xFF standing alone, or kNoCharacter.
+    char32_t ofSingleByte(unsigned b) const { return singleByte_[b - 0x80]; }
+    // The character of a lead and trail byte, or kNoCharacter.
+    char32_t ofPair(unsigned lead, unsigned trail) const { return doubleByte_[indexOf(lead, trail)]; }
+
+private:
+    static size_t indexOf(unsigned lead, unsigned trail) {
+        return (lead - kFirstLead) * kTrailsPerLead + trail - kFirstTrail;
+    }
+
+    static unsigned byteOf(const std::string& s, size_t i) { return static_cast<unsigned char>(s[i]); }
+
+    static char32_t decoded(const std::string& utf32) {
+        if (utf32.size() != 4) return kNoCharacter;
+        return byteOf(utf32, 0) | byteOf(utf32, 1) << 8 | byteOf(utf32, 2) << 16 | byteOf(utf32, 3) << 24;
+    }
+
+    std::array<uint16_t, 0x10000> toGbk_{};  // GBK holds no character beyond U+FFFF
+    std::array<char32_t, 0x80> singleByte_{};
+    std::array<char32_t, (kLastLead - kFirstLead + 1) * kTrailsPerLead> doubleByte_{};
+};
+
+const CodePage936& codePage() {
+    static const auto table = std::make_unique<CodePage936>();
+    return *table;
 }
 
-size_t gbkStep(const char* p, size_t left) {
-    auto b = static_cast<unsigned char>(p[0]);
-    return (b >= 0x81 && b <= 0xFE && left >= 2) ? 2 : 1;
+// UTF-8 read the way the Unicode standard recommends: a character is taken
+// only when its bytes form a valid sequence (no overlong form, no surrogate,
+// nothing above U+10FFFF); a byte that can start none, or a sequence cut off
+// by a byte that cannot continue it, is one invalid piece, and the byte that
+// broke the sequence starts afresh.
+class Utf8Reader {
+public:
+    explicit Utf8Reader(const std::string& text) : text_(text) {}
+
+    bool atEnd() const { return at_ >= text_.size(); }
+
+    // The next character, or kInvalid for an invalid piece.
+    static constexpr char32_t kInvalid = 0xFFFFFFFF;
+    char32_t next() {
+        const unsigned first = byte(at_++);
+        if (first < 0x80) return first;
+        size_t needed;
+        char32_t c;
+        unsigned lower = 0x80, upper = 0xBF;
+        if (first >= 0xC2 && first <= 0xDF) {
+            needed = 1;
+            c = first & 0x1F;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            needed = 2;
+            c = first & 0x0F;
+            if (first == 0xE0) lower = 0xA0;
+            if (first == 0xED) upper = 0x9F;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            needed = 3;
+            c = first & 0x07;
+            if (first == 0xF0) lower = 0x90;
+            if (first == 0xF4) upper = 0x8F;
+        } else {
+            return kInvalid;
+        }
+        for (; needed > 0; --needed) {
+            if (atEnd()) return kInvalid;
+            const unsigned b = byte(at_);
+            if (b < lower || b > upper) return kInvalid;
+            c = c << 6 | (b & 0x3F);
+            ++at_;
+            lower = 0x80;
+            upper = 0xBF;
+        }
+        return c;
+    }
+
+private:
+    unsigned byte(size_t i) const { return static_cast<unsigned char>(text_[i]); }
+
+    const std::string& text_;
+    size_t at_ = 0;
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
 }
 
 }  // namespace
 
 std::string toGbk(const std::string& utf8) {
-    thread_local Converter c("CP936", "UTF-8");
-    return c.run(utf8, utf8Step, "?");
+    const CodePage936& cp = codePage();
+    std::string out;
+    out.reserve(utf8.size());
+    Utf8Reader reader(utf8);
+    while (!reader.atEnd()) {
+        const char32_t c = reader.next();
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        const uint16_t code = c == Utf8Reader::kInvalid ? kNoCode : cp.gbkOf(c);
+        if (code == kNoCode) {
+            out += kQuestionMark;
+        } else if (code < 0x100) {
+            out += static_cast<char>(code);
+        } else {
+            out += static_cast<char>(code >> 8);
+            out += static_cast<char>(code & 0xFF);
+        }
+    }
+    return out;
 }
 
+// A lead byte with a trail byte is one character, or one invalid piece when
+// the pair means nothing; a lead byte whose next byte cannot be a trail, or
+// whose pair ends in an ASCII byte and means nothing, is invalid alone and
+// that next byte is read afresh.
 std::string fromGbk(const std::string& gbk) {
-    thread_local Converter c("UTF-8", "CP936");
-    return c.run(gbk, gbkStep, "\xEF\xBF\xBD");
+    const CodePage936& cp = codePage();
+    std::string out;
+    out.reserve(gbk.size() * 3 / 2);
+    for (size_t i = 0; i < gbk.size(); ++i) {
+        const unsigned b = static_cast<unsigned char>(gbk[i]);
+        if (isAscii(b)) {
+            out += static_cast<char>(b);
+            continue;
+        }
+        char32_t c = kNoCharacter;
+        if (isLead(b) && i + 1 < gbk.size() && isTrail(static_cast<unsigned char>(gbk[i + 1]))) {
+            const unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
+            c = cp.ofPair(b, trail);
+            if (c != kNoCharacter || !isAscii(trail)) ++i;
+        } else if (!isLead(b)) {
+            c = cp.ofSingleByte(b);
+        }
+        if (c == kNoCharacter)
+            out += kReplacementUtf8;
+        else
+            appendUtf8(out, c);
+    }
+    return out;
 }
 
 }  // namespace text

@@ -308,6 +308,69 @@ INSTANTIATE_TEST_SUITE_P(Failures, DataLinkAbortTest,
                                     (info.param.language == 1 ? "English" : "Chinese");
                          });
 
+// The wristband stops reading and the line fills up: no frame goes out whole,
+// each reply that falls due is a failed step, and the write ends after five
+// with its one box while the link goes on polling.
+TEST_F(DataLinkTest, OnAFullLineAWriteAbortsAfterFiveFailedStepsWithOneBox) {
+    sim.setReading(false);
+    DeviceImage.TargetPagerId = 7;
+    DeviceImage.NextCommand = CmdWritePagerId;
+    int boxTick = -1;
+    duringBox = [&] {
+        boxTick = ticks;
+        EXPECT_EQ(DataLinkBusy, 0);
+        for (int i = 0; i < 35; ++i) tick();
+    };
+    std::vector<int> failCounts;
+    for (int i = 0; i < 40; ++i) {
+        tick();
+        failCounts.push_back(DeviceImage.FailCount);
+        // Bytes that look like the answer are no answer to a frame held back.
+        if (i == 0) sim.sendRaw(dataFrame(0x26, {0x00}));
+    }
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Data  write failed");
+    EXPECT_EQ(boxTick, 10) << "replies due at ticks 2, 4, 6, 8 and 10";
+    EXPECT_EQ(std::vector<int>(failCounts.begin(), failCounts.begin() + 9), (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4}));
+    EXPECT_EQ(DataPortOpen, 1) << "a full line is not a broken one";
+    EXPECT_GT(DataPortHandle.pendingBytes(), 0u);
+    EXPECT_EQ(DeviceImage.WriteDone, 0);
+    EXPECT_TRUE(sim.received().empty());
+
+    // Reading again, the wristband gets the one frame held back, whole, and
+    // then the idle polls.
+    sim.setReading(true);
+    for (int i = 0; i < 25; ++i) tick();
+    ASSERT_GE(sim.received().size(), 2u);
+    EXPECT_EQ(sim.received()[0], dataFrame(0x26, {0x00, 0x07}));
+    EXPECT_EQ(sim.received()[1], kPoll);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A line that frees up while the write waits for a reply: the frame held back
+// goes out on the next tick, before its reply falls due again; the wristband
+// answers it once, and the write goes on to its end without a box.
+TEST_F(DataLinkTest, AFrameHeldBackGoesOutWhenTheLineFreesAndTheWriteEnds) {
+    sim.setReading(false);
+    DeviceImage.TargetPagerId = 7;
+    DeviceImage.NextCommand = CmdWritePagerId;
+    for (int i = 0; i < 5; ++i) tick();
+    ASSERT_EQ(DeviceImage.FailCount, 2);
+
+    sim.setReading(true);
+    int mostFailed = 0;
+    for (int i = 0; i < 20 && DeviceImage.WriteDone == 0; ++i) {
+        StepDataLink();
+        sim.serviceOnce(20);
+        mostFailed = std::max<int>(mostFailed, DeviceImage.FailCount);
+    }
+    EXPECT_EQ(DeviceImage.WriteDone, 1);
+    EXPECT_EQ(mostFailed, 2);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(sim.received(), (std::vector<Bytes>{dataFrame(0x26, {0x00, 0x07}), kPoll}));
+}
+
 TEST_F(DataLinkTest, FailedStepsWhileIdleAreNotCounted) {
     sim.setSilent(true);
     for (int i = 0; i < 100; ++i) tick();

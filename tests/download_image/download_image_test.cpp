@@ -57,9 +57,9 @@ protected:
         DeviceImage.KeypadSelected[i] = selected ? 1 : 0;
     }
 
-    void build(const Keys& names = {}, const Keys& values = {}, bool keysChecked = true,
-               const std::string& staff = "") {
-        BuildDownloadImage(names, values, keysChecked, staff);
+    ImageOverflow build(const Keys& names = {}, const Keys& values = {}, bool keysChecked = true,
+                        const std::string& staff = "") {
+        return BuildDownloadImage(names, values, keysChecked, staff);
     }
 
     QZ274_info_class& image = DeviceImage;
@@ -200,16 +200,19 @@ TEST_F(DownloadImage, BuildWithoutChineseAfterOneWithManyHasNoBlocks) {
     EXPECT_EQ(image.TextPairingCount, 1);
 }
 
-TEST_F(DownloadImage, FiftyFirstChineseLabelIsLeftOut) {
+TEST_F(DownloadImage, FiftyFirstChineseLabelIsLeftOutAndReported) {
     for (int i = 0; i < 51; ++i) {
         char id[9];
         std::snprintf(id, sizeof id, "%08X", i);
         addCaller(id, "房");
     }
-    build();
+    addCaller("000000FF", "ROOM1");
+    const ImageOverflow overflow = build();
 
+    EXPECT_EQ(overflow.callerAreaNames.count, 1);
+    EXPECT_EQ(overflow.callerAreaNames.of, 52);
     EXPECT_EQ(image.GlyphPairingCount, 50);
-    EXPECT_EQ(image.TextPairingCount, 0);
+    EXPECT_EQ(image.TextPairingCount, 1);
     EXPECT_EQ(bytes(image.GlyphPairingRecords[49], 0, 4), bytesOf({0, 0, 0, 49}));
     EXPECT_EQ(image.LabelGlyphBytes, 50 * 72 / 512 * 512 + 512);
 }
@@ -223,14 +226,18 @@ TEST_F(DownloadImage, BadIdsStopTheBuildWithAConversionError) {
     EXPECT_THROW(build(), ui::ConversionError);
 }
 
-TEST_F(DownloadImage, RecordsThatWouldOverflowTheLabelAreaAreLeftOut) {
+TEST_F(DownloadImage, RecordsThatWouldOverflowTheLabelAreaAreLeftOutAndReported) {
     // 50 labels of four Chinese characters fill 14,400 bytes; each keypad name
     // of four adds 288, and the area holds 19,968 bytes in whole 512-byte steps.
     for (int i = 0; i < 50; ++i) addCaller("00000001", "一二三四A");
     for (int i = 0; i < 25; ++i) addKeypad(std::to_string(i), "五六七八");
     addKeypad("99", "DESK");
-    build();
+    const ImageOverflow overflow = build();
 
+    EXPECT_EQ(overflow.callerAreaNames.count, 0);
+    EXPECT_EQ(overflow.keypadNames.count, 6);
+    EXPECT_EQ(overflow.keypadNames.of, 26);
+    EXPECT_FALSE(overflow.staffName);
     EXPECT_EQ(image.GlyphPairingCount, 50);
     ASSERT_EQ(image.KeypadRecordCount, 20);
     EXPECT_EQ(bytes(image.KeypadRecords[18], 0, 4), bytesOf({0, 0, 0, 18}));
@@ -256,8 +263,8 @@ TEST_F(DownloadImage, LongTextsAreCutAtACharacterBoundaryToFitWhatIsSent) {
 }
 
 TEST_F(DownloadImage, StaffNameTooLongForItsAreaGetsNoGlyphs) {
-    build({}, {}, true, "王芳");
-    build({}, {}, true, repeat("王", 400));  // 28,800 bytes of glyphs
+    EXPECT_FALSE(build({}, {}, true, "王芳").any());
+    EXPECT_TRUE(build({}, {}, true, repeat("王", 400)).staffName);  // 28,800 bytes of glyphs
 
     EXPECT_EQ(image.StaffGlyphBytes, 0);
     EXPECT_EQ(image.StaffGlyphBlocks, 0);
@@ -280,7 +287,8 @@ TEST_F(DownloadImage, GridBuildTakesRowsUpToTheFirstEmptyTextAndLeavesTheStaffAr
     const GridRow pairing[] = {{"00000001", "一楼"}, {"00000002", "ROOM2"}, {"00000003", ""},
                                {"00000004", "二楼"}};
     const GridRow keypads[] = {{"5", "DESK"}, {"6", "大厅"}};
-    BuildImageFromGrids(pairing, keypads, {"", "呼叫", "", "", ""}, {"", "12", "", "", ""}, true);
+    const ImageOverflow overflow =
+        BuildImageFromGrids(pairing, keypads, {"", "呼叫", "", "", ""}, {"", "12", "", "", ""}, true);
 
     EXPECT_EQ(image.GlyphPairingCount, 1);
     EXPECT_EQ(image.TextPairingCount, 1);
@@ -290,4 +298,72 @@ TEST_F(DownloadImage, GridBuildTakesRowsUpToTheFirstEmptyTextAndLeavesTheStaffAr
     EXPECT_EQ(image.KeyValues[0], 12);
     EXPECT_EQ(image.StaffGlyphBlocks, 2);
     EXPECT_EQ(image.StaffGlyphBytes, 512);
+    EXPECT_FALSE(overflow.any());
+}
+
+TEST_F(DownloadImage, GridBuildReportsWhatDoesNotFit) {
+    std::vector<GridRow> pairing, keypads;
+    for (int i = 0; i < 52; ++i) pairing.push_back({"00000001", "三楼病房"});
+    for (int i = 0; i < 50; ++i) keypads.push_back({std::to_string(i), "护士键盘"});
+    const ImageOverflow overflow = BuildImageFromGrids(pairing, keypads, {}, {}, true);
+
+    EXPECT_EQ(overflow.callerAreaNames.count, 2);
+    EXPECT_EQ(overflow.callerAreaNames.of, 52);
+    EXPECT_EQ(overflow.keypadNames.count, 31);
+    EXPECT_EQ(overflow.keypadNames.of, 50);
+    EXPECT_FALSE(overflow.staffName);
+}
+
+// The case of a full ward: 50 callers and 50 keypads, each name within the
+// typing limits, need 28,800 bytes of glyphs where 19,968 are usable; one
+// keypad name fewer of four characters and one of a single character fit.
+TEST_F(DownloadImage, LabelAreaJustFullFitsAndOneGlyphMoreIsReported) {
+    for (int i = 0; i < 50; ++i) addCaller("00000001", "三楼病房");
+    for (int i = 0; i < 19; ++i) addKeypad(std::to_string(i), "护士键盘");
+    addKeypad("19", "站");
+    EXPECT_FALSE(build().any());
+    EXPECT_EQ(image.KeypadRecordCount, 20);
+    EXPECT_EQ(image.LabelGlyphBytes, 19968);
+    EXPECT_EQ(image.LabelGlyphBlocks, 78);
+
+    rows().KeypadNames[19] = "护士";
+    const ImageOverflow overflow = build();
+    EXPECT_EQ(overflow.keypadNames.count, 1);
+    EXPECT_EQ(overflow.keypadNames.of, 20);
+    EXPECT_EQ(image.KeypadRecordCount, 19);
+
+    for (int i = 20; i < 50; ++i) addKeypad(std::to_string(i), "护士键盘");
+    EXPECT_EQ(build().keypadNames.count, 31);
+}
+
+TEST_F(DownloadImage, KeyNamesCountOnlyWhenTheKeysGoIntoTheImage) {
+    const Keys names = {"呼叫", "", "加水", "Help", ""};
+    const Keys values = {"1", "2", "", "A", ""};
+    EXPECT_EQ(build(names, values, true).keyNames.of, 2);
+    EXPECT_EQ(build(names, values, false).keyNames.of, 0);
+}
+
+TEST(DescribeOverflow, SaysPerKindHowManyOfHowManyDoNotFit) {
+    struct Case {
+        ImageOverflow overflow;
+        std::string chinese, english;
+    };
+    const Case cases[] = {
+        {{{}, {12, 50}, {}, false}, "50个键盘名称中有12个无法写入手环", "12 of 50 keypad names do not fit on the wristband"},
+        {{{1, 51}, {}, {}, false}, "51个呼叫器区域名称中有1个无法写入手环",
+         "1 of 51 caller area names does not fit on the wristband"},
+        {{{2, 60}, {31, 50}, {1, 5}, true},
+         "60个呼叫器区域名称中有2个无法写入手环\n50个键盘名称中有31个无法写入手环\n5个按键名称中有1个无法写入手环\n"
+         "员工姓名无法写入手环",
+         "2 of 60 caller area names do not fit on the wristband\n31 of 50 keypad names do not fit on the wristband\n"
+         "1 of 5 key names does not fit on the wristband\nThe staff name does not fit on the wristband"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.overflow.any());
+        const OverflowTexts texts = DescribeOverflow(c.overflow);
+        EXPECT_EQ(texts.chinese, c.chinese);
+        EXPECT_EQ(texts.english, c.english);
+    }
+    EXPECT_FALSE(ImageOverflow{}.any());
+    EXPECT_FALSE((ImageOverflow{{0, 50}, {0, 50}, {0, 5}, false}.any()));
 }

@@ -1,11 +1,16 @@
 #include "platform/serial/serial_port.h"
 #include "tests/fixtures/pseudo_terminal.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +97,50 @@ TEST_F(SerialPortTest, LargeWriteArrivesWhole) {
     EXPECT_EQ(got, frame);
 }
 
+// The far end has stopped reading and the line is full: a write takes what
+// fits (here nothing), keeps the rest and returns; once the far end reads
+// again the kept bytes go out whole, and a write made meanwhile is dropped.
+TEST_F(SerialPortTest, WriteOnAFullLineKeepsTheFrameAndNeverWaits) {
+    serial::Port port = openConfigured();
+    line.fillTowardsDevice();
+    const Bytes frame(263, 0xA5), later = {1, 2, 3};
+    port.write(frame.data(), frame.size());
+    EXPECT_EQ(port.pendingBytes(), frame.size());
+    port.write(later.data(), later.size());
+    port.sendPending();
+    EXPECT_EQ(port.pendingBytes(), frame.size()) << "the second write is dropped, not queued";
+
+    Bytes got = line.receiveFromPort(1000);
+    EXPECT_EQ(got, Bytes(got.size(), 0)) << "only the bytes that filled the line";
+    port.sendPending();
+    EXPECT_EQ(port.pendingBytes(), 0u);
+    EXPECT_EQ(line.receiveFromPort(1000), frame);
+
+    port.write(later.data(), later.size());
+    EXPECT_EQ(port.pendingBytes(), 0u);
+    EXPECT_EQ(line.receiveFromPort(1000), later);
+}
+
+// A line with room for part of a frame takes that part; the rest follows,
+// in order, when the line has room again.
+TEST_F(SerialPortTest, WhatTheLineDoesNotTakeFollowsInOrder) {
+    serial::Port port = openConfigured();
+    Bytes frame(40000);  // more than a pseudo-terminal holds
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i % 251);
+    port.write(frame.data(), frame.size());
+    ASSERT_GT(port.pendingBytes(), 0u);
+    ASSERT_LT(port.pendingBytes(), frame.size());
+
+    Bytes got;
+    for (int round = 0; round < 100 && got.size() < frame.size(); ++round) {
+        Bytes more = line.receiveFromPort(100);
+        got.insert(got.end(), more.begin(), more.end());
+        port.sendPending();
+    }
+    EXPECT_EQ(port.pendingBytes(), 0u);
+    EXPECT_EQ(got, frame);
+}
+
 TEST_F(SerialPortTest, HangUpIsABrokenLine) {
     serial::Port port = openConfigured();
     line.vanish();
@@ -167,6 +216,76 @@ TEST(SerialPortList, HeldPortIsStillListed) {
     serial::Port held;
     ASSERT_TRUE(held.open("ttyV1"));
     EXPECT_EQ(serial::listPorts(), std::vector<std::string>{"ttyV1"});
+}
+
+// Runs `look` in a child process as a user who may not open the given
+// devices, and returns what it wrote. Root opens every device whatever its
+// mode, so as root the child becomes "nobody" (the devices stay root's, mode
+// 0600 or stricter); as any other user the devices lose every permission bit.
+std::string asUserWhoMayNotOpen(const std::vector<std::string>& devices, const std::string& folder,
+                                const std::function<std::string()>& look) {
+    const bool root = geteuid() == 0;
+    for (const std::string& device : devices) chmod(device.c_str(), root ? 0600 : 0);
+    chmod(folder.c_str(), 0755);
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        ::close(out[0]);
+        const uid_t nobody = 65534;
+        if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(2);
+        const std::string seen = look();
+        if (::write(out[1], seen.data(), seen.size()) < 0) _exit(3);
+        _exit(0);
+    }
+    ::close(out[1]);
+    std::string seen;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, n);
+    ::close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const std::string& device : devices) chmod(device.c_str(), 0620);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return seen;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string all;
+    for (const std::string& name : names) all += name + " ";
+    return all;
+}
+
+TEST(SerialPortList, PortThisUserMayNotOpenIsListedButDoesNotOpen) {
+    fixtures::DeviceFolder folder;
+    fixtures::PseudoTerminal virtualPort(folder, "ttyV0");
+    fixtures::PseudoTerminal usb(folder, "ttyUSB0");
+    fixtures::PseudoTerminal noUart(folder, "ttyS3");  // a terminal, but no UART behind it
+    const std::string seen =
+        asUserWhoMayNotOpen({virtualPort.slavePath(), usb.slavePath(), noUart.slavePath()}, folder.path(), [] {
+            serial::Port port;
+            return joined(serial::listPorts()) + (port.open("ttyV0") || port.open("ttyUSB0") ? "opened" : "refused");
+        });
+    EXPECT_EQ(seen, "ttyUSB0 ttyV0 refused");
+}
+
+// A real UART that this user may not open, where the machine has one.
+TEST(SerialPortList, UartThisUserMayNotOpenIsListed) {
+    std::ifstream typeFile("/sys/class/tty/ttyS0/type");
+    int type = 0;
+    if (!std::filesystem::exists("/dev/ttyS0") || !(typeFile >> type) || type == 0)
+        GTEST_SKIP() << "this machine has no UART at ttyS0";
+    fixtures::DeviceFolder folder;
+    folder.addSymlink("ttyS0", "/dev/ttyS0");
+    // The device itself is left as it is: the child is "nobody" as root, and
+    // any other user is kept out by the device's own mode unless in its group.
+    const std::string seen = asUserWhoMayNotOpen({}, folder.path(), [] {
+        int fd = ::open("/dev/ttyS0", O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        return fd >= 0 ? std::string("may open") : joined(serial::listPorts());
+    });
+    if (seen == "may open") GTEST_SKIP() << "this user may open ttyS0";
+    EXPECT_EQ(seen, "ttyS0 ");
 }
 
 }  // namespace

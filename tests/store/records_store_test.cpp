@@ -155,6 +155,34 @@ TEST_F(RecordsStoreTest, ValuesTravelAsParameters) {
     EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"中文"}}));
 }
 
+TEST_F(RecordsStoreTest, ProgramFolderWithASemicolonStartsAndRunsStatements) {
+    program = root / "a;b";
+    fs::create_directories(program);
+    store::setProgramFolderForTests(program.string());
+    fs::current_path(program);
+    open();
+    EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"English"}}));
+    StoreLanguage(connection, query, "中文");
+    window = FakeWindow{};
+    open();
+    EXPECT_EQ(window.english, 0);
+}
+
+TEST(StoreConnectionString, DataSourceTakesAnyFolderName) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Provider=P;\n\rData Source=/opt/call/datarecord.mdb;Persist Security Info=False", "/opt/call/datarecord.mdb"},
+        {"Provider=P;\n\rData Source=/a;b/datarecord.mdb;Persist Security Info=False", "/a;b/datarecord.mdb"},
+        {"Provider=P;Data Source=/x;Persist Security Info=True;/datarecord.mdb;Persist Security Info=False",
+         "/x;Persist Security Info=True;/datarecord.mdb"},
+        {"Provider=P;Data Source=/Data Source=/datarecord.mdb;Persist Security Info=False",
+         "/Data Source=/datarecord.mdb"},
+        {"Provider=P;Data Source=datarecord.mdb", "datarecord.mdb"},
+        {"Provider=P;Data Source=/a;b/datarecord.mdb", "/a;b/datarecord.mdb"},
+        {"Provider=P", ""},
+    };
+    for (const auto& [connection, file] : cases) EXPECT_EQ(store::dataSourceOf(connection), file) << connection;
+}
+
 TEST_F(RecordsStoreTest, UnusableStoresRaiseSqliteErrorsAndKeepTheFile) {
     // A damaged file: the error names it, and its bytes stay as they were.
     { std::ofstream(file()) << "this is not a database, but it is somebody's data"; }

@@ -2,16 +2,67 @@
 
 #include <gtest/gtest.h>
 
-TEST(Gbk, ChineseAndAsciiRoundTrip) {
-    EXPECT_EQ(text::toGbk("3楼"), "\x33\xC2\xA5");
-    EXPECT_EQ(text::toGbk("中一"), "\xD6\xD0\xD2\xBB");
-    EXPECT_EQ(text::fromGbk("\xD6\xD0\xD2\xBB" "AB"), "中一AB");
+#include <string>
+
+namespace {
+
+struct ConversionCase {
+    const char* what;
+    std::string input;
+    std::string expected;
+};
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+TEST(Gbk, Utf8ToGbk) {
+    const ConversionCase cases[] = {
+        {"empty", "", ""},
+        {"ASCII with a NUL", std::string("A\0B", 3), std::string("A\0B", 3)},
+        {"Chinese and ASCII", "3楼", "\x33\xC2\xA5"},
+        {"two Chinese", "中一", "\xD6\xD0\xD2\xBB"},
+        {"Latin letter GBK holds", "é", "\xA8\xA6"},
+        {"euro sign, one byte", "€", "\x80"},
+        {"character outside GBK", "A😀B", "A?B"},
+        {"one ? per character", "😀😀\u00A0", "???"},
+        {"byte that starts nothing", "\xFF\x41\x42\x43", "?ABC"},
+        {"sequence cut by ASCII", "\xE4\xB8\x41\x42\x43", "?ABC"},
+        {"sequence cut by a lead", "\xE4\xB8\xE4\xB8\xAD", "?\xD6\xD0"},
+        {"sequence cut at the end", "A\xE4\xB8", "A?"},
+        {"four-byte sequence cut", "\xF0\x9F\x98" "A", "?A"},
+        {"stray continuation bytes", "\x80\xBF" "A", "??A"},
+        {"overlong form", "\xC0\x80\xE0\x80\x80", "?????"},
+        {"surrogate", "\xED\xA0\x80" "A", "???A"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
+    };
+    for (const ConversionCase& c : cases) EXPECT_EQ(text::toGbk(c.input), c.expected) << c.what;
 }
 
-TEST(Gbk, CharacterOutsideGbkBecomesQuestionMark) {
-    EXPECT_EQ(text::toGbk("A😀B"), "A?B");
+TEST(Gbk, GbkToUtf8) {
+    const ConversionCase cases[] = {
+        {"empty", "", ""},
+        {"Chinese and ASCII", "\xD6\xD0\xD2\xBB" "AB", "中一AB"},
+        {"euro sign", "\x80", "€"},
+        {"lead byte at the end", "A\x81", "A" + kReplacement},
+        {"byte that is never GBK", "\xFF" "AB", kReplacement + "AB"},
+        {"lead before a byte that is no trail", "\x81\x30" "A", kReplacement + "0A"},
+        {"lead before DEL", "\xA1\x7F", kReplacement + "\x7F"},
+        {"pair without a character, ASCII trail", "\xA1\x40" "B", kReplacement + "@B"},
+        {"pair without a character", "\xA1\x80\xD6\xD0", kReplacement + "中"},
+    };
+    for (const ConversionCase& c : cases) EXPECT_EQ(text::fromGbk(c.input), c.expected) << c.what;
 }
 
-TEST(Gbk, BrokenGbkBytesDoNotStopConversion) {
-    EXPECT_EQ(text::fromGbk("A\x81"), "A\xEF\xBF\xBD");
+TEST(Gbk, EveryGbkCharacterRoundTrips) {
+    int characters = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead)
+        for (int trail = 0x40; trail <= 0xFE; ++trail) {
+            const std::string gbk = {static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = text::fromGbk(gbk);
+            if (utf8.find(kReplacement) != std::string::npos) continue;
+            ++characters;
+            EXPECT_EQ(text::toGbk(utf8), gbk) << std::hex << lead << " " << trail;
+        }
+    EXPECT_GT(characters, 21000);
 }
+
+}  // namespace

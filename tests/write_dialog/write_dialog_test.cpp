@@ -158,8 +158,9 @@ TEST_F(WriteDialogTest, OpeningAgainSelectsEveryKeypadAgain) {
 }
 
 // A store edited by other means may hold more rows than the tables carry;
-// the dialogs take what fits and write nothing beyond it.
-TEST_F(WriteDialogTest, RowsBeyondTheTablesAreLeftOut) {
+// the dialogs read no more rows than their tables hold, and Write refuses a
+// wristband whose callers do not all fit its pairing records.
+TEST_F(WriteDialogTest, RowsBeyondTheTablesAreNotReadAndCallersBeyondTheRecordsRefuseTheWrite) {
     addWangFang();
     sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 51) "
         "INSERT INTO KB_Table SELECT i, 'K' || i FROM n");
@@ -179,6 +180,90 @@ TEST_F(WriteDialogTest, RowsBeyondTheTablesAreLeftOut) {
     EXPECT_EQ(DeviceImage.Download.CallerCount, 500);
     EXPECT_EQ(DeviceImage.Download.CallerIds[499], "000001F4");
     EXPECT_EQ(DeviceImage.KeypadRecordCount, 50);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"50 of 500 caller area names do not fit on the wristband"});
+    EXPECT_EQ(DeviceImage.NextCommand, 0);
+}
+
+struct OverflowCase {
+    uint8_t language;
+    std::string text;
+};
+
+// The full ward: 50 callers labelled 三楼病房 and 50 keypads named 护士键盘
+// need 28,800 bytes of glyphs where 19,968 are usable. Write refuses before
+// anything goes out and leaves the choice open; another staff member with
+// fewer callers can then be written.
+TEST_F(WriteDialogTest, AnImageThatDoesNotFitIsRefusedBeforeAnythingIsSent) {
+    const OverflowCase cases[] = {{1, "31 of 50 keypad names do not fit on the wristband"},
+                                  {0, "50个键盘名称中有31个无法写入手环"}};
+    addWangFang();
+    sql("INSERT INTO STUFF_Table VALUES('李四','7','B02','男','','')");
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+        "INSERT INTO Call_Table SELECT '三楼病房', printf('%08X', i), '王芳', '12' FROM n");
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+        "INSERT INTO KB_Table SELECT i, '护士键盘' FROM n");
+    openWindow();
+    fixtures::SimulatedWristband band(line);
+    for (const OverflowCase& c : cases) {
+        LanguageFlag = c.language;
+        TForm11* dialog = openWriteDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->BitBtn5->click();
+
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        const ui::MessageBoxCall& box = boxes.boxes[0];
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, "");
+        EXPECT_EQ(box.buttons, ui::Buttons::Ok);
+        EXPECT_EQ(box.icon, ui::Icon::Information);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(form->isEnabled());
+        EXPECT_FALSE(form->PB1->isVisibleTo(form.get()));
+        EXPECT_EQ(DeviceImage.NextCommand, 0);
+
+        // The link goes on polling and sends nothing of the image.
+        for (int tick = 0; tick < 60; ++tick) {
+            form->Timer7Timer();
+            if (DataLinkWait == 10) band.serviceOnce();
+        }
+        EXPECT_EQ(DataLinkBusy, 0);
+        ASSERT_FALSE(band.received().empty());
+        for (const fixtures::Bytes& frame : band.received())
+            EXPECT_TRUE(frame[1] == CmdPoll || frame[1] == CmdSetClock) << int(frame[1]);
+        band.clearReceived();
+        boxes.boxes.clear();
+
+        dialog->ComboBox1->setCurrentIndex(1);
+        dialog->BitBtn5->click();
+        EXPECT_TRUE(boxes.boxes.empty());
+        EXPECT_EQ(DeviceImage.NextCommand, CmdClearPairing) << "李四 gets the keypads alone";
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(form->isEnabled());
+        DeviceImage.NextCommand = 0;  // that write is not run here
+        form->PB1->hide();
+    }
+}
+
+// A name stored by other means may be longer than its area holds glyphs for;
+// that matters only when the name is written.
+TEST_F(WriteDialogTest, AStaffNameWithoutRoomIsRefusedOnlyWhenTheNameIsWritten) {
+    std::string name;
+    for (int i = 0; i < 400; ++i) name += "王";  // 28,800 bytes of glyphs
+    sql("INSERT INTO STUFF_Table VALUES('" + name + "','12','A07','女','','')");
+    openWindow();
+    for (bool withName : {true, false}) {
+        TForm11* dialog = openWriteDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->CheckBox5->setChecked(withName);
+        dialog->BitBtn5->click();
+        const std::vector<std::string> expected =
+            withName ? std::vector<std::string>{"The staff name does not fit on the wristband"}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(boxes.texts(), expected) << withName;
+        EXPECT_EQ(DeviceImage.NextCommand, withName ? 0 : CmdWritePagerId) << withName;
+        EXPECT_EQ(dialog->isVisible(), withName);
+        boxes.boxes.clear();
+    }
 }
 
 TEST_F(WriteDialogTest, MainWindowIsDisabledUntilCancelOrTheCloseBox) {

@@ -153,4 +153,39 @@ TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff
     EXPECT_EQ(frames, framesOfImage(*image, first(nameFrame, 4, 10)));
 }
 
+// A wristband whose label area is just full: 50 callers labelled 三楼病房,
+// 19 keypads named 护士键盘 and one named 站 make 19,944 bytes of glyphs,
+// 78 blocks of the 78 the area holds. Everything is written.
+TEST_F(WriteEndToEndTest, AnImageThatJustFitsIsWrittenWhole) {
+    sql("INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+        "INSERT INTO Call_Table SELECT '三楼病房', printf('%08X', i), '王芳', '12' FROM n");
+    sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 19) "
+        "INSERT INTO KB_Table SELECT i, '护士键盘' FROM n");
+    sql("INSERT INTO KB_Table VALUES('20','站')");
+    openWindow();
+    TForm11* dialog = openWriteDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BitBtn5->click();
+    ASSERT_TRUE(boxes.boxes.empty()) << boxes.texts().front();
+    const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
+    ASSERT_EQ(image->LabelGlyphBlocks, 78);
+
+    fixtures::SimulatedWristband band(line);
+    runWriteToTheEnd(band);
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    std::vector<Bytes> frames = band.received();
+    while (!frames.empty() && frames.back() == kPoll) frames.pop_back();
+    std::vector<std::pair<int, int>> shape = {{0x10, 0}};
+    repeat(shape, 0x03, 0x22, 50);
+    repeat(shape, 0x14, 0x102, 78);
+    repeat(shape, 0x16, 0x22, 20);
+    repeat(shape, 0x26, 2, 1);
+    repeat(shape, 0x36, 0x0A, 1);
+    repeat(shape, 0x34, 0x102, 2);
+    ASSERT_EQ(shapeOf(frames), shape);
+    EXPECT_EQ(frames, framesOfImage(*image, {0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
+}
+
 }  // namespace
