@@ -34,6 +34,8 @@
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
+using namespace bandcfg;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -89,18 +91,14 @@ void BM_MainWindowOnAStalledLine(benchmark::State& state) {
 
     fixtures::DeviceFolder devices;
     fixtures::PseudoTerminal line(devices, "ttyUSB0");
-    InitializeGlobals();
+    bandcfg::ResetProgramState();
     { TForm1 first; }  // makes the store
     {
         TForm1 setup;
         for (const char* statement : {"insert into COM_Table values('ttyUSB0')",
                                       "insert into STUFF_Table values('王芳','12','A07','女','','')",
-                                      "insert into STUFF_Table values('李四','7','B02','男','','')"}) {
-            setup.ADOQuery1.clearSql();
-            setup.ADOQuery1.addSql(statement);
-            setup.ADOQuery1.execSql();
-        }
-        setup.ADOConnection1.close();
+                                      "insert into STUFF_Table values('李四','7','B02','男','','')"})
+            setup.Statements.write(statement);
         CloseDataPort();
     }
     fixtures::SimulatedWristband band(line);
@@ -180,7 +178,7 @@ void BM_MainWindowOnAStalledLine(benchmark::State& state) {
         window.FormClose();
     }
     ui::setMessageBoxResponder(nullptr);
-    FinalizeGlobals();
+    bandcfg::ResetProgramState();
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(folder);
 }

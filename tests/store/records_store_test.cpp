@@ -162,7 +162,8 @@ TEST_F(RecordsStoreTest, ProgramFolderWithASemicolonStartsAndRunsStatements) {
     fs::current_path(program);
     open();
     EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"English"}}));
-    StoreLanguage(connection, query, "中文");
+    StoreStatements statements(connection, query);
+    StoreLanguage(statements, "中文");
     window = FakeWindow{};
     open();
     EXPECT_EQ(window.english, 0);
