@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         StoredPorts{"UnlistedNamesAreSkippedSilently", "ttyGONE0", "ttyGONE1", false, false, false, "", "", {}},
         StoredPorts{"BusyDataCablePortIsReportedAndTheCallPortStillOpens", "ttyDATA0", "ttyCALL0", true, false, true,
                     "ttyDATA0", "ttyCALL0", {"Com port does not exist or occupied!"}}),
-    [](const testing::TestParamInfo<StoredPorts>& info) { return std::string(info.param.label); });
+    [](const testing::TestParamInfo<StoredPorts>& ports) { return std::string(ports.param.label); });
 
 using BandcallStartUp = BandcallWindowFixture;
 

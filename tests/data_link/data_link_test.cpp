@@ -303,9 +303,9 @@ TEST_P(DataLinkAbortTest, FiveFailedStepsEndTheSequenceWithOneBoxWhilePollingGoe
 INSTANTIATE_TEST_SUITE_P(Failures, DataLinkAbortTest,
                          ::testing::Values(AbortCase{true, 0, "数据写入失败", "通讯错误"},
                                            AbortCase{false, 1, "Data  write failed", "Communication error"}),
-                         [](const ::testing::TestParamInfo<AbortCase>& info) {
-                             return std::string(info.param.silent ? "NoReply" : "BadChecksum") +
-                                    (info.param.language == 1 ? "English" : "Chinese");
+                         [](const ::testing::TestParamInfo<AbortCase>& abort) {
+                             return std::string(abort.param.silent ? "NoReply" : "BadChecksum") +
+                                    (abort.param.language == 1 ? "English" : "Chinese");
                          });
 
 // The wristband stops reading and the line fills up: no frame goes out whole,

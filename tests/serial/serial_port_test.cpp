@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -158,6 +159,21 @@ TEST_F(SerialPortTest, SecondOpenInThisProcessIsRefusedUntilClosed) {
     EXPECT_FALSE(second.open("ttyUSB0"));
     first.close();
     EXPECT_TRUE(second.open("ttyUSB0"));
+}
+
+// The exclusive-use flag belongs to the terminal, not to the descriptor: it
+// must be cleared on close, or the port stays refused to every user but root.
+TEST_F(SerialPortTest, CloseClearsTheExclusiveFlag) {
+    auto exclusive = [this] {
+        int flag = -1;
+        EXPECT_EQ(ioctl(line.slave(), TIOCGEXCL, &flag), 0);
+        return flag;
+    };
+    serial::Port port;
+    ASSERT_TRUE(port.open("ttyUSB0"));
+    EXPECT_EQ(exclusive(), 1);
+    port.close();
+    EXPECT_EQ(exclusive(), 0);
 }
 
 TEST_F(SerialPortTest, OpenInAnotherProcessIsRefusedWhileHeld) {

@@ -52,7 +52,8 @@ void RealMessageBoxes::poll() {
     // for the loops nested inside them to end.
     for (auto s = seen_.rbegin(); s != seen_.rend(); ++s) {
         if (!s->box || !s->box->isVisible()) continue;
-        if (nowMs() - s->openedAtMs < answerAfterMs_) return;
+        const int index = static_cast<int>(seen_.rend() - s) - 1;
+        if (nowMs() - s->openedAtMs < (openFor ? openFor(index) : answerAfterMs_)) return;
         QAbstractButton* cancel = s->box->button(QMessageBox::Cancel);
         QAbstractButton* ok = s->box->button(QMessageBox::Ok);
         QAbstractButton* answer = answerCancel && cancel ? cancel : ok;

@@ -26,6 +26,9 @@ public:
     // (so it may open further boxes).
     std::function<void(QMessageBox*)> whileOpen;
     bool answerCancel = false;
+    // How long box number n (from 0, in the order they opened) stays open;
+    // when unset, every box stays the time given to the constructor.
+    std::function<int(int)> openFor;
 
     int answered() const { return answered_; }
     // Boxes that went out of sight while still open (their loop was ended here).

@@ -1,0 +1,81 @@
+// The call link steps on under a message box: the real main window with its
+// real timers, a simulated pager transmitter serviced from the same event
+// loop, and a real close confirmation answered by a timer.
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "bandcall/call_link.h"
+#include "bandcall/forms/main_window.h"
+#include "bandcall/globals.h"
+#include "common/records_store.h"
+#include "forms_test_support.h"
+#include "real_message_boxes.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_transmitter.h"
+
+using namespace bandcall;
+
+namespace {
+
+class CallLinkUnderBoxes : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        { TForm1 first; }  // makes the store
+        testsupport::execSql(folder.store(), "insert into CALL_COM_Table values('ttyCALL0');"
+                                             "insert into STUFF_Table values('Ann','7','A1','Male','','');"
+                                             "insert into STUFF_Table values('Bob','123','B2','Male','','')");
+        ResetProgramState();
+        form = std::make_unique<TForm1>();
+        form->show();
+        QObject::connect(&service, &QTimer::timeout, [this] { transmitter.service(); });
+        service.start(20);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->BitBtn24->isEnabled(); }, 5000)) << "transmitter on line";
+    }
+    void TearDown() override {
+        service.stop();
+        form->FormClose();
+        form.reset();
+        testsupport::processEvents();
+        ResetProgramState();
+    }
+
+    bool received(const std::string& command) const {
+        const auto& all = transmitter.received();
+        return std::find(all.begin(), all.end(), command) != all.end();
+    }
+
+    testsupport::ProgramFolder folder;
+    fixtures::DeviceFolder devices;
+    SimulatedTransmitter transmitter{devices, "ttyCALL0"};
+    QTimer service;
+    std::unique_ptr<TForm1> form;
+};
+
+// Call, then Quit: while the close confirmation is open, the queued calls go
+// out step by step; Cancel keeps the window.
+TEST_F(CallLinkUnderBoxes, QueuedCallsGoOutUnderTheCloseConfirmation) {
+    testsupport::RealMessageBoxes boxes(3000);
+    boxes.answerCancel = true;
+    bool bothSentUnderTheBox = false;
+    boxes.whileOpen = [&](QMessageBox*) {
+        QTimer::singleShot(2800, form.get(), [&] {
+            bothSentUnderTheBox = received("AT+CALL=999+007") && received("AT+CALL=999+123");
+        });
+    };
+    form->CheckBox4MouseDown();  // ticks every row
+    form->BitBtn24->click();
+    form->SpeedButton6->click();
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Press OK Exit "});
+    EXPECT_TRUE(bothSentUnderTheBox);
+    EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window";
+}
+
+}  // namespace

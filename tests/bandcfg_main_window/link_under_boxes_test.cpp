@@ -1,0 +1,117 @@
+// The data link and its display go on under the boxes the link's own timers
+// open: the real main window with its real timers, a simulated wristband on a
+// pseudo-terminal answering from the same event loop, and real message boxes
+// answered by a timer.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+#include "bandcfg/forms/main_window.h"
+#include "bandcfg/forms/write_dialog.h"
+#include "bandcfg/globals.h"
+#include "common/data_port.h"
+#include "forms_test_support.h"
+#include "real_message_boxes.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_wristband.h"
+
+using namespace bandcfg;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class LinkUnderBoxes : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        { TForm1 first; }  // makes the store
+        testsupport::execSql(folder.store(), "INSERT INTO COM_Table VALUES('ttyUSB0');"
+                                             "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+        form = std::make_unique<TForm1>();
+        form->show();
+        // The wristband answers from the window's own loop, also inside boxes.
+        QObject::connect(&service, &QTimer::timeout, [this] { band.serviceOnce(0); });
+        service.start(5);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->SpeedButton5->isEnabled(); }, 3000)) << "link on line";
+    }
+    void TearDown() override {
+        service.stop();
+        form->FormClose();
+        form.reset();
+        testsupport::processEvents();
+        ResetProgramState();
+    }
+
+    // Opens the write dialog and presses Write for the one staff member.
+    void startWrite() {
+        form->SpeedButton5->click();
+        TForm11* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<TForm11*>(w); d && d->isVisible()) dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        dialog->BitBtn5->click();
+    }
+
+    // Frames of the command that reached the wristband in [from, to).
+    int framesBetween(uint8_t command, Clock::time_point from, Clock::time_point to) const {
+        int n = 0;
+        for (size_t i = 0; i < band.received().size(); ++i)
+            if (band.received()[i][1] == command && band.receivedAt()[i] >= from && band.receivedAt()[i] < to) ++n;
+        return n;
+    }
+
+    testsupport::ProgramFolder folder;
+    fixtures::DeviceFolder devices;
+    fixtures::PseudoTerminal line{devices, "ttyUSB0"};
+    fixtures::SimulatedWristband band{line};
+    QTimer service;
+    std::unique_ptr<TForm1> form;
+};
+
+// A write to a wristband that has fallen silent aborts with the failure box;
+// the link polls on while the box is open (a poll every 300 ms).
+TEST_F(LinkUnderBoxes, PollsGoOnUnderTheFailureBox) {
+    testsupport::RealMessageBoxes boxes(3500);
+    Clock::time_point opened;
+    boxes.whileOpen = [&](QMessageBox*) {
+        opened = Clock::now();
+        band.setSilent(false);
+    };
+    band.setSilent(true);
+    startWrite();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 10000));
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Data  write failed"});
+    EXPECT_GE(framesBetween(0x01, opened, opened + std::chrono::seconds(3)), 8);
+}
+
+// Under the success box the display follows the link: a wristband that falls
+// silent turns Write Watch off within a second.
+TEST_F(LinkUnderBoxes, WriteWatchFollowsTheLinkUnderTheSuccessBox) {
+    testsupport::RealMessageBoxes boxes(2500);
+    QElapsedTimer sinceSilent;
+    qint64 disabledAfterMs = -1;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sinceSilent.isValid() && disabledAfterMs < 0 && !form->SpeedButton5->isEnabled())
+            disabledAfterMs = sinceSilent.elapsed();
+    });
+    watch.start(10);
+    boxes.whileOpen = [&](QMessageBox*) {
+        band.setSilent(true);
+        sinceSilent.start();
+    };
+    startWrite();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 10000));
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    ASSERT_GE(disabledAfterMs, 0) << "Write Watch stayed enabled under the box";
+    EXPECT_LE(disabledAfterMs, 1000);
+}
+
+}  // namespace
