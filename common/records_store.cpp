@@ -100,7 +100,8 @@ void OpenRecordsStore(store::Connection& connection, store::Query& query, Record
     createSchema(connection, query);
 }
 
+// Both or neither: a failing insert must not leave the table empty.
 void StoreLanguage(StoreStatements& statements, const std::string& language) {
-    statements.write("delete from Language_Table");
-    statements.write("insert into Language_Table values(:language)", {{"language", language}});
+    statements.writeAll({{"delete from Language_Table", {}},
+                         {"insert into Language_Table values(:language)", {{"language", language}}}});
 }

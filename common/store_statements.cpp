@@ -5,21 +5,43 @@
 StoreStatements::StoreStatements(store::Connection& connection, store::Query& query)
     : connection_(connection), query_(query) {}
 
-void StoreStatements::prepare(const std::string& sql, const StatementParams& params) {
-    connection_.close();
+void StoreStatements::setStatement(const std::string& sql, const StatementParams& params) {
     query_.clearSql();
     query_.addSql(sql);
     for (const StatementParam& p : params) query_.setParam(p.name, p.value);
 }
 
 void StoreStatements::write(const std::string& sql, const StatementParams& params) {
-    prepare(sql, params);
+    connection_.close();
+    setStatement(sql, params);
     query_.execSql();
     connection_.close();
 }
 
+void StoreStatements::writeAll(const std::vector<StoreStatement>& statements) {
+    connection_.close();
+    // The connection stays open from BEGIN to COMMIT; the write lock is taken
+    // at once, so the other program cannot slip a write in between.
+    setStatement("BEGIN IMMEDIATE", {});
+    query_.execSql();
+    try {
+        for (const StoreStatement& s : statements) {
+            setStatement(s.sql, s.params);
+            query_.execSql();
+        }
+        setStatement("COMMIT", {});
+        query_.execSql();
+    } catch (...) {
+        // Closing the connection with the transaction open rolls it back.
+        connection_.close();
+        throw;
+    }
+    connection_.close();
+}
+
 StoreRows StoreStatements::read(const std::string& sql, const StatementParams& params) {
-    prepare(sql, params);
+    connection_.close();
+    setStatement(sql, params);
     query_.open();
     StoreRows rows;
     for (; !query_.eof(); query_.next()) {

@@ -19,6 +19,12 @@ struct StatementParam {
     std::string value;
 };
 using StatementParams = std::vector<StatementParam>;
+
+// One statement without rows and its parameters.
+struct StoreStatement {
+    std::string sql;
+    StatementParams params;
+};
 using StoreRows = std::vector<std::vector<std::string>>;
 
 class StoreStatements {
@@ -27,6 +33,9 @@ public:
 
     // Runs a statement without rows. Errors of the store are thrown (store::Error).
     void write(const std::string& sql, const StatementParams& params = {});
+    // Runs statements without rows, one after another, in one transaction:
+    // all of them or, when one fails, none (the error is thrown).
+    void writeAll(const std::vector<StoreStatement>& statements);
     // Runs a read and returns all its rows; a failing read throws before anything is returned.
     StoreRows read(const std::string& sql, const StatementParams& params = {});
     // Whether a read gives at least one row.
@@ -36,7 +45,7 @@ public:
     void storeSetting(const std::string& table, const std::string& column, const std::string& value);
 
 private:
-    void prepare(const std::string& sql, const StatementParams& params);
+    void setStatement(const std::string& sql, const StatementParams& params);
 
     store::Connection& connection_;
     store::Query& query_;

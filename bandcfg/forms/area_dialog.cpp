@@ -83,13 +83,13 @@ void TForm5::BitBtn5Click() {
 }
 
 // The old name is that of the selected area row, which cannot change while
-// the main window is disabled. Callers first, then the area itself.
+// the main window is disabled. Callers first, then the area itself; both or neither.
 void TForm5::renameArea(const std::string& newName) {
     if (!StoreFileExists()) return;
     std::string oldName = Form1->ListView4->subItem(Form1->ListView4->firstSelected(), 0);
     const StatementParams params = {{"newName", newName}, {"oldName", oldName}};
-    Form1->Statements.write("update Call_Table set 区域名称=:newName where 区域名称=:oldName", params);
-    Form1->Statements.write("update Area_Table set 区域名称=:newName where 区域名称=:oldName", params);
+    Form1->Statements.writeAll({{"update Call_Table set 区域名称=:newName where 区域名称=:oldName", params},
+                                {"update Area_Table set 区域名称=:newName where 区域名称=:oldName", params}});
 }
 
 bool TForm5::addArea(const std::string& name) {

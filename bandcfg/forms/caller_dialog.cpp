@@ -168,19 +168,21 @@ void TForm6::BitBtn5Click() {
     Form1->ReloadAllLists();
 }
 
-// Each selected row keeps its own caller ID.
+// Each selected row keeps its own caller ID; every row changes, or none.
 void TForm6::updateSelectedCallers() {
     const ui::ListView& callers = *Form1->ListView2;
+    std::vector<StoreStatement> updates;
     for (int r = 0; r < callers.rowCount(); ++r) {
         if (!callers.selected(r)) continue;
-        Form1->Statements.write("update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
-                       "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
-                       {{"area", ComboBox1->text()},
-                        {"staff", ComboBox2->text()},
-                        {"pagerId", Label5->caption()},
-                        {"oldCallerId", callers.subItem(r, 1)},
-                        {"oldPagerId", callers.subItem(r, 3)}});
+        updates.push_back({"update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
+                           "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
+                           {{"area", ComboBox1->text()},
+                            {"staff", ComboBox2->text()},
+                            {"pagerId", Label5->caption()},
+                            {"oldCallerId", callers.subItem(r, 1)},
+                            {"oldPagerId", callers.subItem(r, 3)}}});
     }
+    Form1->Statements.writeAll(updates);
 }
 
 void TForm6::updateEditedCaller() {

@@ -156,6 +156,8 @@ public:
     void BitBtn10Click();  // keypad Edit
     void BitBtn11Click();  // keypad Delete
     void BitBtn12Click();  // keypad Clear
+    void deleteAfterConfirmation(const char* chinese, const char* english,
+                                 const std::vector<StoreStatement>& deletes);
 
     // Data link, its display and the port dialog
     void Timer7Timer();

@@ -23,6 +23,13 @@ bool confirm(const char* chinese, const char* english) {
     return ShowMessage(MessageKind::Confirmation, chinese, english);
 }
 
+// Add stops at a table's limit, with the tab's message.
+bool belowLimit(TForm1& form, const char* table, int limit, const char* chinese, const char* english) {
+    if (form.CountTableRows(table) < limit) return true;
+    ShowMessage(MessageKind::Refusal, chinese, english);
+    return false;
+}
+
 // The dialog is owned by the application and goes away by itself; the
 // command keeps no reference to it.
 template <class Dialog>
@@ -55,11 +62,7 @@ void TForm1::wireCommands() {
 // --- Staff
 
 void TForm1::BitBtn1Click() {
-    if (CountTableRows("STUFF_Table") >= MaxStaffRows) {
-        ShowMessage(MessageKind::Refusal, "员工数量到达上限", "Staff count limit");
-        return;
-    }
-    openDialog<TForm4>(0);
+    if (belowLimit(*this, "STUFF_Table", MaxStaffRows, "员工数量到达上限", "Staff count limit")) openDialog<TForm4>(0);
 }
 
 void TForm1::BitBtn2Click() {
@@ -70,14 +73,12 @@ void TForm1::BitBtn2Click() {
 }
 
 void TForm1::BitBtn3Click() {
-    std::vector<std::string> codes;
+    std::vector<StoreStatement> deletes;
     for (int r = 0; r < ListView1->rowCount(); ++r)
-        if (ListView1->ticked(r)) codes.push_back(ListView1->subItem(r, 2));
-    if (codes.empty()) return;
-    if (!confirm("点击确认删除选中员工信息", "Click OK to delete the selected staff information")) return;
-    if (!StoreFileExists()) return;
-    for (const std::string& code : codes) Statements.write("delete from STUFF_Table where 员工编号=:code", {{"code", code}});
-    ReloadAllLists();
+        if (ListView1->ticked(r))
+            deletes.push_back({"delete from STUFF_Table where 员工编号=:code", {{"code", ListView1->subItem(r, 2)}}});
+    if (deletes.empty()) return;
+    deleteAfterConfirmation("点击确认删除选中员工信息", "Click OK to delete the selected staff information", deletes);
 }
 
 // --- Areas (no limit)
@@ -94,27 +95,20 @@ void TForm1::BitBtn14Click() {
 void TForm1::BitBtn15Click() {
     int row = ListView4->firstSelected();
     if (row < 0) return;
-    if (!confirm("点击确认删除选中区域信息", "Click OK to delete the selected area information")) return;
-    if (!StoreFileExists()) return;
-    Statements.write("delete from Area_Table where 区域名称=:name", {{"name", ListView4->subItem(row, 0)}});
-    ReloadAllLists();
+    deleteAfterConfirmation("点击确认删除选中区域信息", "Click OK to delete the selected area information",
+                            {{"delete from Area_Table where 区域名称=:name", {{"name", ListView4->subItem(row, 0)}}}});
 }
 
 void TForm1::BitBtn16Click() {
-    if (!confirm("点击确认删除所有区域信息", "Click OK to delete all area information")) return;
-    if (!StoreFileExists()) return;
-    Statements.write("delete from Area_Table");
-    ReloadAllLists();
+    deleteAfterConfirmation("点击确认删除所有区域信息", "Click OK to delete all area information",
+                            {{"delete from Area_Table", {}}});
 }
 
 // --- Callers
 
 void TForm1::BitBtn5Click() {
-    if (CountTableRows("Call_Table") >= MaxCallerRows) {
-        ShowMessage(MessageKind::Refusal, "呼叫器数量最大450", "Caller count limit 450");
-        return;
-    }
-    openDialog<TForm6>(0);
+    if (belowLimit(*this, "Call_Table", MaxCallerRows, "呼叫器数量最大450", "Caller count limit 450"))
+        openDialog<TForm6>(0);
 }
 
 void TForm1::BitBtn6Click() {
@@ -137,11 +131,10 @@ void TForm1::BitBtn21Click() {
 void TForm1::BitBtn7Click() {
     int row = ListView2->firstSelected();
     if (row < 0) return;
-    if (!confirm("点击确认删除选中呼叫器信息", "Click OK to delete the selected caller information")) return;
-    if (!StoreFileExists()) return;
-    Statements.write("delete from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
-                   {{"callerId", ListView2->subItem(row, 1)}, {"pagerId", ListView2->subItem(row, 3)}});
-    ReloadAllLists();
+    deleteAfterConfirmation(
+        "点击确认删除选中呼叫器信息", "Click OK to delete the selected caller information",
+        {{"delete from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
+          {{"callerId", ListView2->subItem(row, 1)}, {"pagerId", ListView2->subItem(row, 3)}}}});
 }
 
 // The lists are reloaded after every OK, store file or not.
@@ -154,11 +147,7 @@ void TForm1::BitBtn8Click() {
 // --- Keypads
 
 void TForm1::BitBtn9Click() {
-    if (CountTableRows("KB_Table") >= MaxKeypadRows) {
-        ShowMessage(MessageKind::Refusal, "发射键盘数量最大50", "Kypad count limit 50");
-        return;
-    }
-    openDialog<TForm8>(0);
+    if (belowLimit(*this, "KB_Table", MaxKeypadRows, "发射键盘数量最大50", "Kypad count limit 50")) openDialog<TForm8>(0);
 }
 
 // The keypad dialog reads the selected row itself.
@@ -170,16 +159,22 @@ void TForm1::BitBtn10Click() {
 void TForm1::BitBtn11Click() {
     int row = ListView3->firstSelected();
     if (row < 0) return;
-    if (!confirm("点击确认删除选中键盘信息", "Click OK to delete the selected keypad information")) return;
-    if (!StoreFileExists()) return;
-    Statements.write("delete from KB_Table where 键盘ID=:id", {{"id", ListView3->subItem(row, 0)}});
-    ReloadAllLists();
+    deleteAfterConfirmation("点击确认删除选中键盘信息", "Click OK to delete the selected keypad information",
+                            {{"delete from KB_Table where 键盘ID=:id", {{"id", ListView3->subItem(row, 0)}}}});
 }
 
 void TForm1::BitBtn12Click() {
-    if (!confirm("点击确认删除所有键盘信息", "Click OK to delete all keypad information")) return;
+    deleteAfterConfirmation("点击确认删除所有键盘信息", "Click OK to delete all keypad information",
+                            {{"delete from KB_Table", {}}});
+}
+
+// Every delete asks first and deletes only on OK and while the store file
+// exists, from its own table; then the lists show the store again.
+void TForm1::deleteAfterConfirmation(const char* chinese, const char* english,
+                                     const std::vector<StoreStatement>& deletes) {
+    if (!confirm(chinese, english)) return;
     if (!StoreFileExists()) return;
-    Statements.write("delete from KB_Table");
+    Statements.writeAll(deletes);
     ReloadAllLists();
 }
 

@@ -131,17 +131,15 @@ void TForm4::BitBtn5Click() {
                                     {"remark", Edit4->text()}, {"other", Edit5->text()}};
     if (DeviceImage.DialogMode != 0) {
         const auto& oldRow = DeviceImage.EditedStaffRow;
+        StatementParams params = newRow;
+        params.push_back({"oldCode", oldRow[2]});
+        // The callers follow their staff member by name; both or neither.
         if (StoreFileExists()) {
-            StatementParams params = newRow;
-            params.push_back({"oldCode", oldRow[2]});
-            store.write("update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
-                        "备注=:remark, 其它=:other where 员工编号=:oldCode",
-                        params);
-        }
-        // The callers follow their staff member by name.
-        if (StoreFileExists()) {
-            store.write("update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName",
-                        {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}});
+            store.writeAll({{"update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
+                             "备注=:remark, 其它=:other where 员工编号=:oldCode",
+                             params},
+                            {"update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName",
+                             {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}}}});
         }
     } else {
         if (codeTaken) {

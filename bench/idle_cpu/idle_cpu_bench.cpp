@@ -9,16 +9,14 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <filesystem>
 #include <thread>
 
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
 #include "common/data_port.h"
-#include "platform/store/program_folder.h"
+#include "tests/support/program_folder.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
@@ -33,21 +31,13 @@ double threadCpuSeconds() {
 }
 
 void BM_IdleMainWindow(benchmark::State& state) {
-    namespace fs = std::filesystem;
-    fs::path folder = fs::temp_directory_path() / ("idle-cpu-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    store::setProgramFolderForTests(folder.string());
-
+    testsupport::ProgramFolder folder;
     fixtures::DeviceFolder devices;
     fixtures::PseudoTerminal line(devices, "ttyUSB0");
     bandcfg::ResetProgramState();
     { TForm1 first; }  // makes the store
-    {
-        // The stored data cable port, as the port dialog would leave it.
-        TForm1 setup;
-        setup.Statements.storeSetting("COM_Table", "串口号", "ttyUSB0");
-    }
+    // The stored data cable port, as the port dialog would leave it.
+    testsupport::execSql(folder.store(), "insert into COM_Table values('ttyUSB0')");
 
     std::atomic<bool> running{true};
     std::thread wristband([&] {
@@ -73,8 +63,6 @@ void BM_IdleMainWindow(benchmark::State& state) {
     running = false;
     wristband.join();
     bandcfg::ResetProgramState();
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder);
 }
 
 BENCHMARK(BM_IdleMainWindow)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

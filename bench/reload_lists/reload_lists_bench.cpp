@@ -15,7 +15,7 @@
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
 #include "common/language.h"
-#include "platform/store/program_folder.h"
+#include "tests/support/program_folder.h"
 
 using namespace bandcfg;
 
@@ -86,21 +86,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    const auto folder = std::filesystem::temp_directory_path() / ("reload-lists-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    store::setProgramFolderForTests(folder.string());
-
+    testsupport::ProgramFolder folder;
     bandcfg::ResetProgramState();
     {
         TForm1 form;  // creates the store
-        fillStore(folder / "datarecord.mdb");
+        fillStore(folder.store());
         form.show();
         benchmark::RunSpecifiedBenchmarks();
     }
     benchmark::Shutdown();
     bandcfg::ResetProgramState();
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -20,7 +20,6 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -29,7 +28,7 @@
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
 #include "common/data_port.h"
-#include "platform/store/program_folder.h"
+#include "tests/support/program_folder.h"
 #include "platform/ui/message_box.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
@@ -82,25 +81,16 @@ void startWrite() {
 }
 
 void BM_MainWindowOnAStalledLine(benchmark::State& state) {
-    namespace fs = std::filesystem;
     const bool writing = state.range(1) == 1;
-    fs::path folder = fs::temp_directory_path() / ("stalled-line-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    store::setProgramFolderForTests(folder.string());
+    testsupport::ProgramFolder folder;
 
     fixtures::DeviceFolder devices;
     fixtures::PseudoTerminal line(devices, "ttyUSB0");
     bandcfg::ResetProgramState();
     { TForm1 first; }  // makes the store
-    {
-        TForm1 setup;
-        for (const char* statement : {"insert into COM_Table values('ttyUSB0')",
-                                      "insert into STUFF_Table values('王芳','12','A07','女','','')",
-                                      "insert into STUFF_Table values('李四','7','B02','男','','')"})
-            setup.Statements.write(statement);
-        CloseDataPort();
-    }
+    testsupport::execSql(folder.store(), "insert into COM_Table values('ttyUSB0');"
+                                         "insert into STUFF_Table values('王芳','12','A07','女','','');"
+                                         "insert into STUFF_Table values('李四','7','B02','男','','')");
     fixtures::SimulatedWristband band(line);
 
     int boxes = 0;
@@ -179,8 +169,6 @@ void BM_MainWindowOnAStalledLine(benchmark::State& state) {
     }
     ui::setMessageBoxResponder(nullptr);
     bandcfg::ResetProgramState();
-    fs::current_path(fs::temp_directory_path());
-    fs::remove_all(folder);
 }
 
 BENCHMARK(BM_MainWindowOnAStalledLine)

@@ -1,9 +1,12 @@
 #include "common/forms/port_dialog.h"
 
 #include "common/language.h"
+#include "common/records_store.h"
+#include "common/store_statements.h"
 #include "platform/serial/serial_port.h"
 
-PortDialog::PortDialog(ui::Form* owner, const Layout& layout) : ui::Dialog(owner, 346, 177) {
+PortDialog::PortDialog(ui::Form* owner, Port port, const Layout& layout)
+    : ui::Dialog(owner, 346, 177), port_(std::move(port)) {
     setNoCloseBox();
     ui::setBackground(this, ui::White);
     ui::setFontPx(this, 11);
@@ -23,20 +26,27 @@ PortDialog::PortDialog(ui::Form* owner, const Layout& layout) : ui::Dialog(owner
     captions_.apply(ui::Language::Chinese);
 }
 
-void PortDialog::fillPortList(const std::string& current) {
+void PortDialog::fillPortList() {
     ports_->setItems(serial::listPorts());
     ports_->setCurrentIndex(ports_->count() > 0 ? 0 : -1);
-    const int listed = ports_->findText(ui::toQString(current), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int listed = ports_->findText(ui::toQString(port_.name), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (listed >= 0) ports_->setCurrentIndex(listed);
+    showEnglishTexts();
 }
 
 void PortDialog::showEnglishTexts() {
     if (LanguageFlag == 1) captions_.apply(ui::Language::English);
 }
 
-std::optional<std::string> PortDialog::chosenPort() const {
-    if (ports_->currentIndex() < 0) return std::nullopt;
-    return ports_->text();
+void PortDialog::takeChosenPort() {
+    if (ports_->currentIndex() >= 0) {
+        const std::string name = ports_->text();
+        port_.open(name);
+        // Remembered whether it opened or not: the link retries that name.
+        port_.name = name;
+        if (StoreFileExists()) port_.statements.storeSetting(port_.table, "串口号", name);
+    }
+    returnToMainWindow();
 }
 
 void PortDialog::returnToMainWindow() {

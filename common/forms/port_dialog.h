@@ -1,32 +1,46 @@
 #pragma once
 // What the port dialogs of both programs share: a white, fixed dialog without
 // border icons, kept on top and centred on the desktop, with a label, the
-// list of the machine's serial ports, OK and Cancel. Each press of COM PORT
-// makes a new one; OK and Cancel show the main window again and close it.
+// list of the machine's serial ports, OK and Cancel. OK opens the chosen port
+// at once, remembers it for this run and keeps it in its table of the store.
+// Each press of COM PORT makes a new dialog; OK and Cancel show the main
+// window again and close it.
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
+class StoreStatements;
+
 class PortDialog : public ui::Dialog {
 protected:
+    // The port a dialog chooses, and the dialog's own texts and places.
+    struct Port {
+        std::string& name;                                // remembered for this run
+        std::function<void(const std::string&)> open;     // shows its own failure box
+        std::string table;                                // one row, one column 串口号
+        StoreStatements& statements;
+    };
     struct Layout {
         int labelTop;
         int buttonTop;
         std::string chineseLabel;
         std::string englishLabel;
     };
-    PortDialog(ui::Form* owner, const Layout& layout);
+    PortDialog(ui::Form* owner, Port port, const Layout& layout);
 
-    // The port list with `current` chosen when listed, else the first port.
-    void fillPortList(const std::string& current);
+    // FormCreate: the port list with the remembered port chosen when listed,
+    // else the first; the English texts when English is chosen.
+    void fillPortList();
     // The English texts when English is chosen; in Chinese nothing is set, so
     // a dialog keeps the texts it shows.
     void showEnglishTexts();
-    // The chosen port; none when the machine has no serial port.
-    std::optional<std::string> chosenPort() const;
+    // OK: opens, remembers and stores the chosen port (nothing when the
+    // machine has no serial port), then returns to the main window.
+    void takeChosenPort();
     // OK and Cancel end here: the main window is shown and enabled (unless a
     // record dialog holds it), and the dialog goes.
     void returnToMainWindow();
@@ -35,4 +49,7 @@ protected:
     ui::ComboBox* ports_;
     ui::Button* ok_;
     ui::Button* cancel_;
+
+private:
+    Port port_;
 };

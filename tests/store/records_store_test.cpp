@@ -2,7 +2,6 @@
 #include "common/store_statements.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
+#include "tests/support/program_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,35 +24,15 @@ public:
     void repaint() override { ++repaints; }
 };
 
-// Rows of a table in the file, read with SQLite directly.
-std::vector<std::vector<std::string>> rowsOf(const fs::path& file, const std::string& table) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    std::vector<std::vector<std::string>> rows;
-    if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).c_str(), -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < sqlite3_column_count(s); ++i) {
-                auto t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-                row.push_back(t ? t : "");
-            }
-            rows.push_back(row);
-        }
-    } else {
-        rows.push_back({"<missing>"});
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return rows;
+// Rows of a table in the file, read with SQLite directly; "<missing>" when
+// the file has no such table.
+testsupport::StoreFileRows rowsOf(const fs::path& file, const std::string& table) {
+    const auto tables = testsupport::queryRows(file, "SELECT name FROM sqlite_master WHERE name = '" + table + "'");
+    if (tables.empty()) return {{"<missing>"}};
+    return testsupport::queryRows(file, "SELECT * FROM " + table);
 }
 
-void exec(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+void exec(const fs::path& file, const std::string& sql) { testsupport::execSql(file, sql); }
 
 class RecordsStoreTest : public ::testing::Test {
 protected:

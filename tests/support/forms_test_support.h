@@ -1,7 +1,7 @@
 #pragma once
-// Support for tests that build real windows (off screen): a temporary program
-// folder that is also the current directory, a recorder that answers every
-// message box, and fresh process-wide state for each test.
+// Support for tests that build real windows (off screen): a recorder that
+// answers every message box, and the processing of pending window events;
+// with the program folder and its store file (program_folder.h).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/message_box.h"
+#include "program_folder.h"
 
 namespace testsupport {
 
@@ -27,23 +28,6 @@ public:
     // Texts of the recorded boxes, for compact asserts.
     std::vector<std::string> texts() const;
 };
-
-// A temporary folder used as the program folder and the current directory.
-class ProgramFolder {
-public:
-    ProgramFolder();
-    ~ProgramFolder();
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path store() const { return path_ / "datarecord.mdb"; }
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
-};
-
-// Runs SQL on a store file directly (setting up or checking rows).
-void execSql(const std::filesystem::path& file, const std::string& sql);
-std::vector<std::vector<std::string>> queryRows(const std::filesystem::path& file, const std::string& sql);
 
 // Processes pending window events (deferred deletes included).
 void processEvents();

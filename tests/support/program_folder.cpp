@@ -1,0 +1,62 @@
+#include "program_folder.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "platform/store/program_folder.h"
+
+namespace testsupport {
+
+ProgramFolder::ProgramFolder() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("staffcall-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(path_);
+    store::setProgramFolderForTests(path_.string());
+}
+
+ProgramFolder::~ProgramFolder() {
+    std::filesystem::current_path(previous_);
+    store::setProgramFolderForTests("");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+void execSql(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error(message);
+}
+
+StoreFileRows queryRows(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* s = nullptr;
+    StoreFileRows rows;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                auto t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+                row.push_back(t ? t : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return rows;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,32 @@
+#pragma once
+// A temporary folder used as the program folder and the current directory,
+// and direct access to the store file in it (to set up rows or check them).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path store() const { return path_ / "datarecord.mdb"; }
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+using StoreFileRows = std::vector<std::vector<std::string>>;
+
+// Runs SQL on a store file directly; throws std::runtime_error with SQLite's text.
+void execSql(const std::filesystem::path& file, const std::string& sql);
+// The rows of a read on a store file, every value as text (NULL as empty).
+StoreFileRows queryRows(const std::filesystem::path& file, const std::string& sql);
+
+}  // namespace testsupport
