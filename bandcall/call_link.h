@@ -21,10 +21,10 @@
 class CallLinkView {
 public:
     virtual ~CallLinkView() = default;
-    virtual void setCallSentNoteVisible(bool visible) = 0;      // Label29
+    virtual void setCallSentNoteVisible(bool visible) = 0;  // Label29
     // Timer4, which hides the note; enabling it while it runs does not restart it.
     virtual void setCallSentNoteTimerEnabled(bool enabled) = 0;
-    virtual void setCallButtonEnabled(bool enabled) = 0;        // BitBtn24
+    virtual void setCallButtonEnabled(bool enabled) = 0;  // BitBtn24
     // true: the on-line picture Image4 shows and Image3 hides; false: the reverse.
     virtual void setLinkOnLineShown(bool onLine) = 0;
 };
@@ -47,8 +47,8 @@ extern std::array<uint8_t, kCallFrameLength> CallFrameBuffer;
 extern serial::Port CallPortHandle;  // closed whenever the call port is
 extern uint8_t CallPortOpen;         // open and configured
 extern uint8_t CallPortReopenRequest;
-extern std::string CallPortName;     // e.g. "ttyUSB1"
-extern int32_t CallLinkAliveCount;   // Timer5 ticks left on line
+extern std::string CallPortName;    // e.g. "ttyUSB1"
+extern int32_t CallLinkAliveCount;  // Timer5 ticks left on line
 extern uint32_t MultimediaTimerRunning;
 extern uint32_t MultimediaTimerId;
 extern uint32_t MultimediaTimerPeriod;  // milliseconds

@@ -102,8 +102,12 @@ Bytes glyphBlockData(const std::array<uint8_t, N>& area, int32_t index) {
 uint8_t bcd(int value) { return static_cast<uint8_t>(((value / 10) % 10) << 4 | (value % 10)); }
 
 Bytes clockData(const std::tm& t) {
-    return {bcd(t.tm_hour), bcd(t.tm_min),      bcd(t.tm_sec),
-            bcd(t.tm_mday), bcd(t.tm_mon + 1), bcd(t.tm_year % 100),
+    return {bcd(t.tm_hour),
+            bcd(t.tm_min),
+            bcd(t.tm_sec),
+            bcd(t.tm_mday),
+            bcd(t.tm_mon + 1),
+            bcd(t.tm_year % 100),
             static_cast<uint8_t>(t.tm_wday)};
 }
 
@@ -171,13 +175,23 @@ std::optional<OutgoingFrame> frameOfStage(uint8_t stage) {
 
 bool isStage(uint8_t value) {
     switch (value) {
-    case CmdPoll: case CmdSetClock: case CmdClearPairing: case CmdWriteGlyphPairing: case CmdWritePairing:
-    case CmdWriteLabelGlyphs: case CmdWriteKeypadInfo: case CmdWritePagerId: case CmdClearCustomKeys:
-    case CmdWriteCustomKey: case CmdWriteKeyGlyphs: case CmdWriteStaffName: case CmdWriteStaffGlyphs:
-    case CmdReadPairing: case CmdReadKeypadInfo: case CmdReadCustomKeys:
-        return true;
-    default:
-        return false;
+    case CmdPoll:
+    case CmdSetClock:
+    case CmdClearPairing:
+    case CmdWriteGlyphPairing:
+    case CmdWritePairing:
+    case CmdWriteLabelGlyphs:
+    case CmdWriteKeypadInfo:
+    case CmdWritePagerId:
+    case CmdClearCustomKeys:
+    case CmdWriteCustomKey:
+    case CmdWriteKeyGlyphs:
+    case CmdWriteStaffName:
+    case CmdWriteStaffGlyphs:
+    case CmdReadPairing:
+    case CmdReadKeypadInfo:
+    case CmdReadCustomKeys: return true;
+    default: return false;
     }
 }
 
@@ -200,7 +214,8 @@ public:
     // A name of at most 9 bytes from `offset`, ending at the first zero byte.
     std::string name(size_t offset) const {
         std::string gbk;
-        for (size_t i = offset; i < offset + kReplyNameBytes && at(i) != 0; ++i) gbk.push_back(static_cast<char>(at(i)));
+        for (size_t i = offset; i < offset + kReplyNameBytes && at(i) != 0; ++i)
+            gbk.push_back(static_cast<char>(at(i)));
         return text::fromGbk(gbk);
     }
     // Bytes 6 to 9 as eight upper-case hexadecimal digits.
@@ -444,8 +459,8 @@ void onSequenceReply(const Reply& reply) {
 // wristband heard, or FF FF FF FF for none.
 void onIdleReply(const Reply& reply) {
     if (reply.command() != CmdPoll || !reply.has(7)) return;
-    const uint32_t code = uint32_t{reply.at(4)} << 24 | uint32_t{reply.at(5)} << 16 | uint32_t{reply.at(6)} << 8 |
-                          reply.at(7);
+    const uint32_t code =
+        uint32_t{reply.at(4)} << 24 | uint32_t{reply.at(5)} << 16 | uint32_t{reply.at(6)} << 8 | reply.at(7);
     if (code == 0xFFFFFFFF) return;
     LastReceivedCode = code;
     LastReportedId = code;

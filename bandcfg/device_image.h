@@ -27,7 +27,7 @@ public:
     std::array<std::string, 500> CallerIds{};    // 8 hexadecimal digits
     std::array<std::string, 500> CallerAreas{};  // label the wristband shows
     int32_t KeypadCount = 0;
-    std::array<std::string, 50> KeypadIds{};     // decimal text, at most 3 digits
+    std::array<std::string, 50> KeypadIds{};  // decimal text, at most 3 digits
     std::array<std::string, 50> KeypadNames{};
 };
 

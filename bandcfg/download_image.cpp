@@ -256,13 +256,9 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill) {
     return fill / kBlockBytes;
 }
 
-uint32_t ParseHexText(const std::string& text) {
-    return static_cast<uint32_t>(ui::StrToInt("$" + text));
-}
+uint32_t ParseHexText(const std::string& text) { return static_cast<uint32_t>(ui::StrToInt("$" + text)); }
 
-uint8_t ParseHexDigit(const std::string& text) {
-    return static_cast<uint8_t>(ParseHexText(text.substr(0, 1)));
-}
+uint8_t ParseHexDigit(const std::string& text) { return static_cast<uint8_t>(ParseHexText(text.substr(0, 1))); }
 
 ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
                                  const std::array<std::string, 5>& keyValues, bool customKeysChecked,
@@ -272,8 +268,7 @@ ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
     ImageBuilder builder(image);
 
     const auto callers = std::clamp<int32_t>(rows.CallerCount, 0, rows.CallerIds.size());
-    for (int32_t i = 0; i < callers; ++i)
-        builder.addCaller(ParseHexText(rows.CallerIds[i]), rows.CallerAreas[i]);
+    for (int32_t i = 0; i < callers; ++i) builder.addCaller(ParseHexText(rows.CallerIds[i]), rows.CallerAreas[i]);
 
     const auto keypads = std::clamp<int32_t>(rows.KeypadCount, 0, rows.KeypadIds.size());
     for (int32_t i = 0; i < keypads; ++i)

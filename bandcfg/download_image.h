@@ -37,8 +37,8 @@ struct LeftOut {
 struct ImageOverflow {
     LeftOut callerAreaNames;  // callers: no room for the glyphs, or beyond the pairing tables
     LeftOut keypadNames;
-    LeftOut keyNames;         // only while the custom keys go into the image
-    bool staffName = false;   // its glyphs do not fit
+    LeftOut keyNames;        // only while the custom keys go into the image
+    bool staffName = false;  // its glyphs do not fit
 
     bool any() const { return callerAreaNames.count > 0 || keypadNames.count > 0 || keyNames.count > 0 || staffName; }
 };

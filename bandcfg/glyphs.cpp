@@ -31,9 +31,7 @@ const uint8_t* GbkFont24Cell(uint8_t lead, uint8_t trail) {
     return GbkFont24 + index * kGbkFont24CellBytes;
 }
 
-uint32_t RenderGlyphs(const char* text, uint8_t* destination) {
-    return RenderGlyphs(text, destination, GbkFont24Cell);
-}
+uint32_t RenderGlyphs(const char* text, uint8_t* destination) { return RenderGlyphs(text, destination, GbkFont24Cell); }
 
 uint32_t RenderGlyphs(const char* text, uint8_t* destination, const GlyphCellSource& cells) {
     uint32_t count = 0;
@@ -52,8 +50,7 @@ uint32_t GlyphBytesOf(const char* text) {
 
 void CellToGlyph(const uint8_t* cell, uint8_t* glyph) {
     for (int band = 0; band < 3; ++band)
-        for (int column = 0; column < 24; ++column)
-            glyph[band * 24 + column] = ReverseBits8(cell[column * 3 + band]);
+        for (int column = 0; column < 24; ++column) glyph[band * 24 + column] = ReverseBits8(cell[column * 3 + band]);
 }
 
 bool HasDoubleByteChar(const char* text) {

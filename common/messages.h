@@ -7,13 +7,13 @@
 #include "platform/ui/message_box.h"
 
 enum class MessageKind {
-    Confirmation,    // before deleting records or closing: OK/Cancel, information icon, no caption
-    Refusal,         // list full, required field empty, key present: OK, information icon, no caption
-    NameLengthLimit, // length rule of a name box: OK, no icon, "输入限制" / no caption
-    IdLimit,         // three-digit ID rule: OK, no icon, "输入限制" in both languages
-    WriteSuccess,    // wristband written: OK, no icon, "系统提示" / no caption
-    LinkFailure,     // data link abort: OK, no icon, "通讯错误" / "Communication error"
-    PortFailure,     // port missing or busy: OK, no icon, "系统错误" / "Error"
+    Confirmation,     // before deleting records or closing: OK/Cancel, information icon, no caption
+    Refusal,          // list full, required field empty, key present: OK, information icon, no caption
+    NameLengthLimit,  // length rule of a name box: OK, no icon, "输入限制" / no caption
+    IdLimit,          // three-digit ID rule: OK, no icon, "输入限制" in both languages
+    WriteSuccess,     // wristband written: OK, no icon, "系统提示" / no caption
+    LinkFailure,      // data link abort: OK, no icon, "通讯错误" / "Communication error"
+    PortFailure,      // port missing or busy: OK, no icon, "系统错误" / "Error"
 };
 
 // Shows the box of the kind with the text of the current language; true when OK was chosen.

@@ -1,8 +1,8 @@
 #include "common/records_store.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <filesystem>
-#include <strings.h>
 
 #include "common/store_statements.h"
 #include "platform/store/program_folder.h"

@@ -39,9 +39,7 @@ bool NameTooLong(const std::string& utf8, int limitBytes) {
     return (limitBytes == 10 ? CountGbkChars10(gbk) : CountGbkChars9(gbk)) == 999;
 }
 
-KeyChar IdKeyFilter(KeyChar key) {
-    return (key >= '0' && key <= '9') || key == KeyBackspace ? key : 0;
-}
+KeyChar IdKeyFilter(KeyChar key) { return (key >= '0' && key <= '9') || key == KeyBackspace ? key : 0; }
 
 bool IdTooLong(const std::string& utf8) { return CountGbkChars9(text::toGbk(utf8)) > 3; }
 

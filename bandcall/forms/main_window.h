@@ -23,11 +23,11 @@ public:
 
     // Toolbar
     ui::GroupBox* GroupBox7;
-    ui::Image* Image3;  // call link off line
-    ui::Image* Image4;  // call link on line
-    ui::Image* Image5;  // fixed picture
-    ui::Button* SpeedButton1;  // COM PORT
-    ui::Button* SpeedButton6;  // Quit
+    ui::Image* Image3;              // call link off line
+    ui::Image* Image4;              // call link on line
+    ui::Image* Image5;              // fixed picture
+    ui::Button* SpeedButton1;       // COM PORT
+    ui::Button* SpeedButton6;       // Quit
     ui::RadioButton* RadioButton7;  // English
     ui::RadioButton* RadioButton8;  // 简体中文
 

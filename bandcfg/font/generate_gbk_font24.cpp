@@ -24,8 +24,8 @@
 #include <iconv.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kSize = 24;     // cell width and height
+constexpr int kSize = 24;      // cell width and height
 constexpr int kEmPixels = 22;  // em size the font is drawn at
 constexpr int kCellBytes = 72;
 constexpr int kLeadCount = 126;   // 0x81..0xFE
@@ -50,9 +50,9 @@ using Cell = std::array<uint8_t, kCellBytes>;
 struct Ink {
     int width = 0;
     int rows = 0;
-    int left = 0;     // pen x to the left ink column
-    int top = 0;      // baseline to the top ink row, upwards
-    int advance = 0;  // pixels
+    int left = 0;                 // pen x to the left ink column
+    int top = 0;                  // baseline to the top ink row, upwards
+    int advance = 0;              // pixels
     std::vector<uint8_t> pixels;  // rows x width, 1 = set
 
     bool at(int r, int c) const { return pixels[static_cast<size_t>(r) * width + c] != 0; }
@@ -104,7 +104,8 @@ public:
     std::optional<Ink> render(uint32_t codePoint) {
         FT_UInt index = FT_Get_Char_Index(face_, codePoint);
         if (index == 0) return std::nullopt;
-        if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT)) return std::nullopt;
+        if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_FORCE_AUTOHINT))
+            return std::nullopt;
         const FT_GlyphSlot slot = face_->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         Ink ink;
@@ -117,8 +118,7 @@ public:
         for (int r = 0; r < ink.rows; ++r) {
             const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(r) * bitmap.pitch;
             for (int c = 0; c < ink.width; ++c) {
-                bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[c / 8] >> (7 - c % 8)) & 1
-                                                                   : row[c] >= 128;
+                bool set = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[c / 8] >> (7 - c % 8)) & 1 : row[c] >= 128;
                 ink.pixels[static_cast<size_t>(r) * ink.width + c] = set;
             }
         }
@@ -223,8 +223,8 @@ int main(int argc, char** argv) {
         std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
         if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[3]);
-        std::printf("pen column %d, baseline row %d; %d GBK characters, %d drawn from the font\n",
-                    placement.penColumn, placement.baselineRow, characters, drawn);
+        std::printf("pen column %d, baseline row %d; %d GBK characters, %d drawn from the font\n", placement.penColumn,
+                    placement.baselineRow, characters, drawn);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -25,9 +25,7 @@ void chooseEntry(ui::ComboBox& box, const std::string& text) {
     }
 }
 
-bool isRefusedCallerId(const std::string& id) {
-    return id == "FFFFFFFF" || id == "FFFFFFF0" || id == "00000000";
-}
+bool isRefusedCallerId(const std::string& id) { return id == "FFFFFFFF" || id == "FFFFFFF0" || id == "00000000"; }
 
 // The caller ID a reported code gives: the whole code in one key mode, else
 // the code without its key number; as 8 upper-case hexadecimal digits.
@@ -124,9 +122,7 @@ void TForm6::prefill() {
     }
 }
 
-void TForm6::ComboBox2Change() {
-    Label5->setCaption(Form1->ListView1->subItem(ComboBox2->currentIndex(), 1));
-}
+void TForm6::ComboBox2Change() { Label5->setCaption(Form1->ListView1->subItem(ComboBox2->currentIndex(), 1)); }
 
 void TForm6::Timer1Timer() {
     if (batchMode()) return;
@@ -142,8 +138,9 @@ void TForm6::BitBtn5Click() {
         closeDialog();
         return;
     }
-    bool pairTaken = Form1->Statements.rowExists("select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
-                                 {{"callerId", Edit1->text()}, {"pagerId", Label5->caption()}});
+    bool pairTaken =
+        Form1->Statements.rowExists("select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
+                                    {{"callerId", Edit1->text()}, {"pagerId", Label5->caption()}});
     if (batchMode()) {
         if (StoreFileExists()) updateSelectedCallers();
     } else if (DeviceImage.DialogMode != 0) {
@@ -156,10 +153,10 @@ void TForm6::BitBtn5Click() {
         }
         if (StoreFileExists()) {
             Form1->Statements.write("insert into Call_Table values(:area, :callerId, :staff, :pagerId)",
-                           {{"area", ComboBox1->text()},
-                            {"callerId", Edit1->text()},
-                            {"staff", ComboBox2->text()},
-                            {"pagerId", Label5->caption()}});
+                                    {{"area", ComboBox1->text()},
+                                     {"callerId", Edit1->text()},
+                                     {"staff", ComboBox2->text()},
+                                     {"pagerId", Label5->caption()}});
         }
     }
     // The main window is let go before the reload, so a reload that fails
@@ -174,27 +171,29 @@ void TForm6::updateSelectedCallers() {
     std::vector<StoreStatement> updates;
     for (int r = 0; r < callers.rowCount(); ++r) {
         if (!callers.selected(r)) continue;
-        updates.push_back({"update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
-                           "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
-                           {{"area", ComboBox1->text()},
-                            {"staff", ComboBox2->text()},
-                            {"pagerId", Label5->caption()},
-                            {"oldCallerId", callers.subItem(r, 1)},
-                            {"oldPagerId", callers.subItem(r, 3)}}});
+        updates.push_back(
+            {"update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
+             "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
+             {{"area", ComboBox1->text()},
+              {"staff", ComboBox2->text()},
+              {"pagerId", Label5->caption()},
+              {"oldCallerId", callers.subItem(r, 1)},
+              {"oldPagerId", callers.subItem(r, 3)}}});
     }
     Form1->Statements.writeAll(updates);
 }
 
 void TForm6::updateEditedCaller() {
     const call_class& edited = DeviceImage.EditedCaller;
-    Form1->Statements.write("update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
-                   "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
-                   {{"area", ComboBox1->text()},
-                    {"callerId", Edit1->text()},
-                    {"staff", ComboBox2->text()},
-                    {"pagerId", Label5->caption()},
-                    {"oldCallerId", edited.CallerId},
-                    {"oldPagerId", edited.PagerId}});
+    Form1->Statements.write(
+        "update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
+        "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
+        {{"area", ComboBox1->text()},
+         {"callerId", Edit1->text()},
+         {"staff", ComboBox2->text()},
+         {"pagerId", Label5->caption()},
+         {"oldCallerId", edited.CallerId},
+         {"oldPagerId", edited.PagerId}});
 }
 
 void TForm6::BitBtn1Click() { closeDialog(); }

@@ -27,16 +27,16 @@ public:
 
     // Toolbar
     ui::GroupBox* GroupBox7;
-    ui::Image* Image3;  // link off line
-    ui::Image* Image4;  // link on line
-    ui::Image* Image5;  // fixed picture
-    ui::Button* SpeedButton1;  // COM PORT
-    ui::Button* SpeedButton4;  // read a wristband (not visible)
-    ui::Button* SpeedButton5;  // Write Watch
-    ui::Button* SpeedButton6;  // Quit
+    ui::Image* Image3;              // link off line
+    ui::Image* Image4;              // link on line
+    ui::Image* Image5;              // fixed picture
+    ui::Button* SpeedButton1;       // COM PORT
+    ui::Button* SpeedButton4;       // read a wristband (not visible)
+    ui::Button* SpeedButton5;       // Write Watch
+    ui::Button* SpeedButton6;       // Quit
     ui::RadioButton* RadioButton7;  // English
     ui::RadioButton* RadioButton8;  // 简体中文
-    ui::Image* Image2;  // done picture, beneath the toolbar
+    ui::Image* Image2;              // done picture, beneath the toolbar
 
     ui::PageControl* PageControl1;
     // Staff tab
@@ -67,7 +67,7 @@ public:
     std::array<ui::Edit*, 5> KeyNameEdits;          // Edit21, Edit23, Edit25, Edit27, Edit29
     std::array<ui::Edit*, 5> KeyValueEdits;         // Edit22, Edit24, Edit26, Edit28, Edit30
     std::array<ui::Button*, 5> KeyClearButtons;     // BitBtn25 .. BitBtn29
-    ui::Edit* Edit31;  // last key number (not visible)
+    ui::Edit* Edit31;                               // last key number (not visible)
     // Keypad tab
     ui::ListView* ListView3;
     ui::Button* BitBtn9;
@@ -156,8 +156,7 @@ public:
     void BitBtn10Click();  // keypad Edit
     void BitBtn11Click();  // keypad Delete
     void BitBtn12Click();  // keypad Clear
-    void deleteAfterConfirmation(const char* chinese, const char* english,
-                                 const std::vector<StoreStatement>& deletes);
+    void deleteAfterConfirmation(const char* chinese, const char* english, const std::vector<StoreStatement>& deletes);
 
     // Data link, its display and the port dialog
     void Timer7Timer();

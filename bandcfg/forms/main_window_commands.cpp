@@ -131,10 +131,9 @@ void TForm1::BitBtn21Click() {
 void TForm1::BitBtn7Click() {
     int row = ListView2->firstSelected();
     if (row < 0) return;
-    deleteAfterConfirmation(
-        "点击确认删除选中呼叫器信息", "Click OK to delete the selected caller information",
-        {{"delete from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
-          {{"callerId", ListView2->subItem(row, 1)}, {"pagerId", ListView2->subItem(row, 3)}}}});
+    deleteAfterConfirmation("点击确认删除选中呼叫器信息", "Click OK to delete the selected caller information",
+                            {{"delete from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
+                              {{"callerId", ListView2->subItem(row, 1)}, {"pagerId", ListView2->subItem(row, 3)}}}});
 }
 
 // The lists are reloaded after every OK, store file or not.
@@ -147,7 +146,8 @@ void TForm1::BitBtn8Click() {
 // --- Keypads
 
 void TForm1::BitBtn9Click() {
-    if (belowLimit(*this, "KB_Table", MaxKeypadRows, "发射键盘数量最大50", "Kypad count limit 50")) openDialog<TForm8>(0);
+    if (belowLimit(*this, "KB_Table", MaxKeypadRows, "发射键盘数量最大50", "Kypad count limit 50"))
+        openDialog<TForm8>(0);
 }
 
 // The keypad dialog reads the selected row itself.

@@ -97,10 +97,9 @@ void TForm1::Timer6Timer() {
     if (SelectedKeySlot >= 1 && SelectedKeySlot <= 5 && StoreFileExists()) {
         const int i = SelectedKeySlot - 1;
         KeyValueEdits[i]->setText(digit);
-        Statements.write("update Key_Table set 键名=:name, 键值=:value where 键号=:letter",
-                         {{"name", KeyNameEdits[i]->text()},
-                          {"value", KeyValueEdits[i]->text()},
-                          {"letter", KeyLetters[i]}});
+        Statements.write(
+            "update Key_Table set 键名=:name, 键值=:value where 键号=:letter",
+            {{"name", KeyNameEdits[i]->text()}, {"value", KeyValueEdits[i]->text()}, {"letter", KeyLetters[i]}});
         RadioButton6Click();
     }
     LastReceivedCode = KeyNumberOnly(LastReceivedCode);

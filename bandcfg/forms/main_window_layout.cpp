@@ -107,8 +107,8 @@ void TForm1::buildAreaTab(QWidget* sheet) {
 
 void TForm1::buildCallerTab(QWidget* sheet) {
     ListView2 = recordList(
-        sheet, {column(100, false), column(100, true), column(100, true), column(100, true), column(100, true)},
-        false, true, {128, 8, 545, 417});
+        sheet, {column(100, false), column(100, true), column(100, true), column(100, true), column(100, true)}, false,
+        true, {128, 8, 545, 417});
     BitBtn5 = tabButton(sheet, 152, 448);
     BitBtn6 = tabButton(sheet, 264, 448);
     BitBtn21 = tabButton(sheet, 368, 448);
@@ -150,8 +150,8 @@ void TForm1::buildKeyValueTab(QWidget* sheet) {
 }
 
 void TForm1::buildKeypadTab(QWidget* sheet) {
-    ListView3 = recordList(sheet, {column(100, false), column(100, true), column(100, true)}, false, true,
-                           {160, 16, 473, 417});
+    ListView3 =
+        recordList(sheet, {column(100, false), column(100, true), column(100, true)}, false, true, {160, 16, 473, 417});
     BitBtn9 = tabButton(sheet, 192, 448);
     BitBtn10 = tabButton(sheet, 304, 448);
     BitBtn11 = tabButton(sheet, 408, 448);

@@ -126,9 +126,8 @@ void TForm4::BitBtn5Click() {
     }
     StoreStatements& store = Form1->Statements;
     bool codeTaken = store.rowExists("select * from STUFF_Table where 员工编号=:code", {{"code", Edit3->text()}});
-    const StatementParams newRow = {{"name", Edit1->text()},   {"pager", Edit2->text()},
-                                    {"code", Edit3->text()},   {"gender", chosenGender()},
-                                    {"remark", Edit4->text()}, {"other", Edit5->text()}};
+    const StatementParams newRow = {{"name", Edit1->text()},    {"pager", Edit2->text()},  {"code", Edit3->text()},
+                                    {"gender", chosenGender()}, {"remark", Edit4->text()}, {"other", Edit5->text()}};
     if (DeviceImage.DialogMode != 0) {
         const auto& oldRow = DeviceImage.EditedStaffRow;
         StatementParams params = newRow;

@@ -26,7 +26,7 @@ public:
     ui::Label* Label5;
     ui::Edit* Edit4;  // remark
     ui::Label* Label6;
-    ui::Edit* Edit5;  // other
+    ui::Edit* Edit5;      // other
     ui::Button* BitBtn5;  // OK
     ui::Button* BitBtn1;  // Cancel
 

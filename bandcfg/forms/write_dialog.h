@@ -26,14 +26,14 @@ public:
     TForm11();
 
     ui::Label* Label3;
-    ui::ComboBox* ComboBox1;   // staff choice
-    ui::CheckBox* CheckBox1;   // callers are written (informs only)
-    ui::CheckBox* CheckBox2;   // custom keys are written (informs only)
-    ui::CheckBox* CheckBox3;   // keypads are written (informs only)
-    ui::Button* BitBtn2;       // keypad choice
-    ui::CheckBox* CheckBox5;   // write the staff name
-    ui::Button* BitBtn5;       // Write
-    ui::Button* BitBtn1;       // Cancel
+    ui::ComboBox* ComboBox1;  // staff choice
+    ui::CheckBox* CheckBox1;  // callers are written (informs only)
+    ui::CheckBox* CheckBox2;  // custom keys are written (informs only)
+    ui::CheckBox* CheckBox3;  // keypads are written (informs only)
+    ui::Button* BitBtn2;      // keypad choice
+    ui::CheckBox* CheckBox5;  // write the staff name
+    ui::Button* BitBtn5;      // Write
+    ui::Button* BitBtn1;      // Cancel
 
     void FormCreate();
     void ComboBox1Change();

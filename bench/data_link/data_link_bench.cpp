@@ -4,16 +4,16 @@
 // 60 ms apart (2 ticks).
 
 #include "bandcfg/data_link.h"
-#include "bandcfg/globals.h"
 #include "bandcfg/device_image.h"
+#include "bandcfg/globals.h"
 #include "common/data_port.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
+#include <benchmark/benchmark.h>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
@@ -105,8 +105,8 @@ void report(benchmark::State& state, const Spacing& s, double targetMs) {
 static void BM_IdleFrames(benchmark::State& state) {
     Spacing s;
     for (auto _ : state) {
-        auto frames = runLink([](uint8_t command) { return command == CmdPoll || command == CmdSetClock; },
-                              [] {}, [](int ticks) { return ticks > 10 * 120; });
+        auto frames = runLink([](uint8_t command) { return command == CmdPoll || command == CmdSetClock; }, [] {},
+                              [](int ticks) { return ticks > 10 * 120; });
         s = spacingOf(frames);
     }
     report(state, s, 300.0);

@@ -3,12 +3,12 @@
 // display and the key capture ticking. Reported as percent of one core, for
 // the window thread alone (the simulated wristband runs on its own thread).
 
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <atomic>
 #include <thread>
@@ -16,9 +16,9 @@
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
 #include "common/data_port.h"
-#include "tests/support/program_folder.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
+#include "tests/support/program_folder.h"
 
 using namespace bandcfg;
 

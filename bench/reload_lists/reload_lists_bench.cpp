@@ -2,10 +2,10 @@
 // 50 keypads and the areas they use, on the main window built off screen.
 // Target: under 50 ms a reload.
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
+#include <QApplication>
 
 #include <cstdlib>
 #include <filesystem>

@@ -7,14 +7,14 @@
 // Run once with the link idle (polling) and once with a write being sent
 // (restarted whenever it aborts, as each abort shows its one box).
 
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QTimer>
-#include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,10 +28,10 @@
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
 #include "common/data_port.h"
-#include "tests/support/program_folder.h"
 #include "platform/ui/message_box.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
+#include "tests/support/program_folder.h"
 
 using namespace bandcfg;
 
@@ -88,9 +88,10 @@ void BM_MainWindowOnAStalledLine(benchmark::State& state) {
     fixtures::PseudoTerminal line(devices, "ttyUSB0");
     bandcfg::ResetProgramState();
     { TForm1 first; }  // makes the store
-    testsupport::execSql(folder.store(), "insert into COM_Table values('ttyUSB0');"
-                                         "insert into STUFF_Table values('王芳','12','A07','女','','');"
-                                         "insert into STUFF_Table values('李四','7','B02','男','','')");
+    testsupport::execSql(folder.store(),
+                         "insert into COM_Table values('ttyUSB0');"
+                         "insert into STUFF_Table values('王芳','12','A07','女','','');"
+                         "insert into STUFF_Table values('李四','7','B02','男','','')");
     fixtures::SimulatedWristband band(line);
 
     int boxes = 0;
@@ -136,12 +137,11 @@ void BM_MainWindowOnAStalledLine(benchmark::State& state) {
         std::thread clicker([&] {
             while (clicking) {
                 clicks.posted(Clock::now());
-                QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonPress, at, at, atGlobal,
-                                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
-                                                                  mouse));
+                QCoreApplication::postEvent(
+                    list, new QMouseEvent(QEvent::MouseButtonPress, at, at, atGlobal, Qt::LeftButton, Qt::LeftButton,
+                                          Qt::NoModifier, mouse));
                 QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonRelease, at, at, atGlobal,
-                                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
-                                                                  mouse));
+                                                                  Qt::LeftButton, Qt::NoButton, Qt::NoModifier, mouse));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });

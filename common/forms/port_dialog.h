@@ -19,9 +19,9 @@ class PortDialog : public ui::Dialog {
 protected:
     // The port a dialog chooses, and the dialog's own texts and places.
     struct Port {
-        std::string& name;                                // remembered for this run
-        std::function<void(const std::string&)> open;     // shows its own failure box
-        std::string table;                                // one row, one column 串口号
+        std::string& name;                             // remembered for this run
+        std::function<void(const std::string&)> open;  // shows its own failure box
+        std::string table;                             // one row, one column 串口号
         StoreStatements& statements;
     };
     struct Layout {

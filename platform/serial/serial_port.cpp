@@ -29,9 +29,7 @@ std::string& folderSetting() {
 
 std::string pathOf(const std::string& name) { return deviceFolder() + "/" + name; }
 
-int openDevice(const std::string& path) {
-    return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
+int openDevice(const std::string& path) { return ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC); }
 
 speed_t speedOf(int baud) {
     switch (baud) {
@@ -67,7 +65,7 @@ Probe probeOpen(const std::string& path, int& fd) {
 // The UART type the serial driver reports in sysfs for a device (0 for none),
 // readable by every user; -1 when sysfs says nothing of the device.
 int sysfsUartType(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return -1;
     std::ifstream type("/sys/dev/char/" + std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) +
                        "/type");
@@ -106,12 +104,12 @@ bool isTerminalDevice(const std::string& path) {
 }
 
 bool isCharacterDevice(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
 bool isSymlink(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 

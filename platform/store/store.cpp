@@ -1,7 +1,7 @@
 #include "store.h"
 
-#include <filesystem>
 #include <sqlite3.h>
+#include <filesystem>
 
 namespace store {
 namespace {
@@ -9,16 +9,13 @@ namespace {
 // Two programs share the file; a statement waits this long for the other's lock.
 constexpr int BusyTimeoutMs = 3000;
 
-[[noreturn]] void fail(sqlite3* db) {
-    throw Error(db ? sqlite3_errmsg(db) : "out of memory");
-}
+[[noreturn]] void fail(sqlite3* db) { throw Error(db ? sqlite3_errmsg(db) : "out of memory"); }
 
 class Statement {
 public:
     Statement(sqlite3* db, const std::string& sql) : db_(db) {
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK)
-            fail(db);
+        if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt_, &tail) != SQLITE_OK) fail(db);
         if (!stmt_) throw Error("empty statement");
     }
     ~Statement() { sqlite3_finalize(stmt_); }
@@ -28,7 +25,8 @@ public:
     void bind(const std::string& name, const std::string& value) {
         int index = sqlite3_bind_parameter_index(stmt_, (":" + name).c_str());
         if (index == 0) return;  // the statement does not use it
-        if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        if (sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
+            SQLITE_OK)
             fail(db_);
     }
     bool step() {

@@ -1,8 +1,8 @@
 #include "gbk.h"
 
+#include <iconv.h>
 #include <array>
 #include <cstdint>
-#include <iconv.h>
 #include <memory>
 #include <stdexcept>
 

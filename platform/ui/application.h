@@ -24,7 +24,6 @@ void installQtMessageBoxes();
 // title, the main window that `createMainWindow` makes, shown, and the message
 // loop until it closes. An exception that reaches here is shown in the
 // standard error box.
-int RunApplication(int& argc, char** argv, const std::string& title,
-                   const std::function<QWidget*()>& createMainWindow);
+int RunApplication(int& argc, char** argv, const std::string& title, const std::function<QWidget*()>& createMainWindow);
 
 }  // namespace ui

@@ -9,12 +9,12 @@
 
 namespace ui {
 
-QString toQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+QString toQString(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 std::string toUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
-void place(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(left, top, width, height);
-}
+void place(QWidget* widget, int left, int top, int width, int height) { widget->setGeometry(left, top, width, height); }
 
 void place(QWidget* widget, Rect at) { widget->setGeometry(at.left, at.top, at.width, at.height); }
 
@@ -232,8 +232,9 @@ void ProgressBar::setPosition(int position) { setValue(std::clamp(position, mini
 PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
     // Flat, button-like tabs, narrow enough for five captions across the window.
     setDocumentMode(true);
-    tabBar()->setStyleSheet("QTabBar::tab { padding: 4px 5px; border: 1px solid #b0b0b0; background: #e4e4e4; }"
-                            "QTabBar::tab:selected { background: #ffffff; border-bottom: none; }");
+    tabBar()->setStyleSheet(
+        "QTabBar::tab { padding: 4px 5px; border: 1px solid #b0b0b0; background: #e4e4e4; }"
+        "QTabBar::tab:selected { background: #ffffff; border-bottom: none; }");
 }
 
 QWidget* PageControl::addSheet(const std::string& caption) {
@@ -341,8 +342,8 @@ bool ListView::selected(int row) const { return selectionModel()->isRowSelected(
 
 void ListView::setRowSelected(int row, bool selected) {
     QModelIndex index = model()->index(row, 0);
-    selectionModel()->select(index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                        QItemSelectionModel::Rows);
+    selectionModel()->select(
+        index, (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) | QItemSelectionModel::Rows);
 }
 
 int ListView::firstSelected() const {

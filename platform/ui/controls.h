@@ -75,7 +75,6 @@ void setTextColor(QWidget* widget, uint32_t rgb);
 // The tab order of a window's controls, first to last.
 void setTabOrder(std::initializer_list<QWidget*> order);
 
-
 // An edit box. Its text has no length limit of its own: each box's input
 // rule is the only limit.
 class Edit : public QLineEdit {
@@ -136,9 +135,9 @@ class ComboBox : public QComboBox {
 public:
     explicit ComboBox(QWidget* parent);
     void setItems(const std::vector<std::string>& items);
-    std::string text() const;   // the chosen item, empty when none
+    std::string text() const;  // the chosen item, empty when none
     std::string item(int index) const;
-    Handler onChange;           // only the user's choice runs it
+    Handler onChange;  // only the user's choice runs it
 };
 
 class Memo : public QPlainTextEdit {

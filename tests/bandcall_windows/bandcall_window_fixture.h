@@ -19,11 +19,10 @@
 #include "common/language.h"
 #include "common/records_store.h"
 #include "forms_test_support.h"
-#include "tests/fixtures/simulated_transmitter.h"
 #include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_transmitter.h"
 
 using namespace bandcall;
-
 
 class BandcallWindowFixture : public testing::Test {
 protected:

@@ -29,9 +29,10 @@ protected:
     void SetUp() override {
         ResetProgramState();
         { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(), "insert into CALL_COM_Table values('ttyCALL0');"
-                                             "insert into STUFF_Table values('Ann','7','A1','Male','','');"
-                                             "insert into STUFF_Table values('Bob','123','B2','Male','','')");
+        testsupport::execSql(folder.store(),
+                             "insert into CALL_COM_Table values('ttyCALL0');"
+                             "insert into STUFF_Table values('Ann','7','A1','Male','','');"
+                             "insert into STUFF_Table values('Bob','123','B2','Male','','')");
         ResetProgramState();
         form = std::make_unique<TForm1>();
         form->show();
@@ -66,9 +67,8 @@ TEST_F(CallLinkUnderBoxes, QueuedCallsGoOutUnderTheCloseConfirmation) {
     boxes.answerCancel = true;
     bool bothSentUnderTheBox = false;
     boxes.whileOpen = [&](QMessageBox*) {
-        QTimer::singleShot(2800, form.get(), [&] {
-            bothSentUnderTheBox = received("AT+CALL=999+007") && received("AT+CALL=999+123");
-        });
+        QTimer::singleShot(2800, form.get(),
+                           [&] { bothSentUnderTheBox = received("AT+CALL=999+007") && received("AT+CALL=999+123"); });
     };
     form->CheckBox4MouseDown();  // ticks every row
     form->BitBtn24->click();

@@ -58,13 +58,27 @@ TEST_P(StartUpPorts, OpensTheStoredPortsAndHoldsTheDataCablePort) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpPorts,
     testing::Values(
-        StoredPorts{"SamePortInBothTablesOpensOnlyTheDataCablePort", "ttyDATA0", "ttyDATA0", false, true, false,
-                    "ttyDATA0", "", {}},
+        StoredPorts{"SamePortInBothTablesOpensOnlyTheDataCablePort",
+                    "ttyDATA0",
+                    "ttyDATA0",
+                    false,
+                    true,
+                    false,
+                    "ttyDATA0",
+                    "",
+                    {}},
         StoredPorts{"EmptyComTableLetsTheCallPortOpen", nullptr, "ttyCALL0", false, false, true, "", "ttyCALL0", {}},
         StoredPorts{"DifferentPortsBothOpen", "ttyDATA0", "ttyCALL0", false, true, true, "ttyDATA0", "ttyCALL0", {}},
         StoredPorts{"UnlistedNamesAreSkippedSilently", "ttyGONE0", "ttyGONE1", false, false, false, "", "", {}},
-        StoredPorts{"BusyDataCablePortIsReportedAndTheCallPortStillOpens", "ttyDATA0", "ttyCALL0", true, false, true,
-                    "ttyDATA0", "ttyCALL0", {"Com port does not exist or occupied!"}}),
+        StoredPorts{"BusyDataCablePortIsReportedAndTheCallPortStillOpens",
+                    "ttyDATA0",
+                    "ttyCALL0",
+                    true,
+                    false,
+                    true,
+                    "ttyDATA0",
+                    "ttyCALL0",
+                    {"Com port does not exist or occupied!"}}),
     [](const testing::TestParamInfo<StoredPorts>& ports) { return std::string(ports.param.label); });
 
 using BandcallStartUp = BandcallWindowFixture;
@@ -106,7 +120,9 @@ TEST_F(BandcallStartUp, StoreThatCannotBeHadEndsStartUpWithNoListAndNoPort) {
 // --- Texts
 
 void expectTexts(const TForm1& f, bool english) {
-    auto t = [english](const char* chinese, const char* inEnglish) { return std::string(english ? inEnglish : chinese); };
+    auto t = [english](const char* chinese, const char* inEnglish) {
+        return std::string(english ? inEnglish : chinese);
+    };
     EXPECT_EQ(f.caption(), t("科维乐呼叫软件V1.2", "Corvale Call Software V1.2"));
     EXPECT_EQ(f.SpeedButton1->caption(), t("通讯设置", "COM PORT"));
     EXPECT_EQ(f.SpeedButton6->caption(), t("退出", "Quit"));
@@ -184,8 +200,7 @@ TEST_F(BandcallCalling, CallPagesTheTickedRowsInRowOrder) {
     EXPECT_EQ(CallQueueCount, 2);
     EXPECT_EQ(CallQueueNext, 0);
     for (int i = 0; i < 3; ++i) step();
-    EXPECT_EQ(transmitter_.received(),
-              (std::vector<std::string>{"AT+CALL=999+007", "AT+CALL=999+005", "AT+TEST"}));
+    EXPECT_EQ(transmitter_.received(), (std::vector<std::string>{"AT+CALL=999+007", "AT+CALL=999+005", "AT+TEST"}));
 }
 
 TEST_F(BandcallCalling, UntickedRowIsLeftOut) {
@@ -200,7 +215,7 @@ TEST_F(BandcallCalling, UntickedRowIsLeftOut) {
 TEST_F(BandcallCalling, TransmitterAnswersDriveTheButtonTheNoteAndThePictures) {
     clickRow(1);
     form_->BitBtn24Click();
-    step();  // the call goes out; "SEND OK" comes back
+    step();                // the call goes out; "SEND OK" comes back
     form_->Timer3Timer();  // reads it, sends a test command
     EXPECT_TRUE(form_->BitBtn24->isEnabled());
     EXPECT_FALSE(form_->Label29->isHidden());

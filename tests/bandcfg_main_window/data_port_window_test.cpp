@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QTest>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/forms/main_window.h"

@@ -32,8 +32,9 @@ protected:
     void SetUp() override {
         ResetProgramState();
         { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(), "INSERT INTO COM_Table VALUES('ttyUSB0');"
-                                             "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+        testsupport::execSql(folder.store(),
+                             "INSERT INTO COM_Table VALUES('ttyUSB0');"
+                             "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
         form = std::make_unique<TForm1>();
         form->show();
         // The wristband answers from the window's own loop, also inside boxes.

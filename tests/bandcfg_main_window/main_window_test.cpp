@@ -142,8 +142,9 @@ TEST_F(MainWindowTest, UnusableStoreShowsTheErrorAndTheWindowStillOpens) {
 TEST_F(MainWindowTest, ExistingRowsSurviveAStartAndShowInTheLists) {
     open();
     form.reset();
-    testsupport::execSql(folder.store(),
-                         "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','',''),('O''Brien','7','B1','Male','','')");
+    testsupport::execSql(
+        folder.store(),
+        "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','',''),('O''Brien','7','B1','Male','','')");
     open();
     ASSERT_EQ(form->ListView1->rowCount(), 2);
     EXPECT_EQ(form->ListView1->caption(1), "2");

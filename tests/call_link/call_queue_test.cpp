@@ -20,9 +20,7 @@ protected:
         CallQueueNext = 2;
     }
 
-    std::vector<uint16_t> Queued() const {
-        return {CallQueue.begin(), CallQueue.begin() + CallQueueCount};
-    }
+    std::vector<uint16_t> Queued() const { return {CallQueue.begin(), CallQueue.begin() + CallQueueCount}; }
 };
 
 TEST_F(CallQueueTest, TakesTickedIdsInRowOrderDuplicatesIncluded) {

@@ -1,6 +1,6 @@
 #include "bandcfg/data_link.h"
-#include "bandcfg/globals.h"
 #include "bandcfg/device_image.h"
+#include "bandcfg/globals.h"
 #include "common/data_port.h"
 #include "common/language.h"
 #include "platform/text/gbk.h"
@@ -252,9 +252,8 @@ TEST_F(DataLinkTest, PagerIdOnlyWriteWithALongNameSendsTenBytesAndOneGlyphBlock)
 
     const std::string gbk = text::toGbk(StaffNameToWrite);
     const Bytes firstTen(gbk.begin(), gbk.begin() + 10);
-    EXPECT_EQ(sequenceFrames(),
-              (std::vector<Bytes>{dataFrame(0x26, {0x03, 0xE7}), dataFrame(0x36, firstTen),
-                                  dataFrame(0x34, withIndex(0, 0, d.StaffGlyphArea.data(), 256))}));
+    EXPECT_EQ(sequenceFrames(), (std::vector<Bytes>{dataFrame(0x26, {0x03, 0xE7}), dataFrame(0x36, firstTen),
+                                                    dataFrame(0x34, withIndex(0, 0, d.StaffGlyphArea.data(), 256))}));
     EXPECT_EQ(sequenceFrames()[1].size(), 15u);
 }
 
@@ -332,7 +331,8 @@ TEST_F(DataLinkTest, OnAFullLineAWriteAbortsAfterFiveFailedStepsWithOneBox) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Data  write failed");
     EXPECT_EQ(boxTick, 10) << "replies due at ticks 2, 4, 6, 8 and 10";
-    EXPECT_EQ(std::vector<int>(failCounts.begin(), failCounts.begin() + 9), (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4}));
+    EXPECT_EQ(std::vector<int>(failCounts.begin(), failCounts.begin() + 9),
+              (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4}));
     EXPECT_EQ(DataPortOpen, 1) << "a full line is not a broken one";
     EXPECT_GT(DataPortHandle.pendingBytes(), 0u);
     EXPECT_EQ(DeviceImage.WriteDone, 0);

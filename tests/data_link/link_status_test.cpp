@@ -81,8 +81,8 @@ TEST_F(LinkStatusTest, WriteDoneShowsOneSuccessBoxThenHidesTheProgress) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, language == 1 ? "Write Watch succeeded" : "对码写入成功");
         EXPECT_EQ(boxes[0].caption, language == 1 ? "" : "系统提示");
-        EXPECT_EQ(view.calls, (std::vector<std::string>{"box", "progress 0", "offline", "hide progress", "progress 0",
-                                                        "offline"}));
+        EXPECT_EQ(view.calls,
+                  (std::vector<std::string>{"box", "progress 0", "offline", "hide progress", "progress 0", "offline"}));
     }
 }
 
@@ -114,8 +114,8 @@ TEST_F(LinkStatusTest, ProgressFollowsTheReadSlotsOnlyWhilePairingIsRead) {
     StepLinkStatus(view);
     d.CurrentCommand = 0;
     StepLinkStatus(view);
-    EXPECT_EQ(view.calls, (std::vector<std::string>{"progress 173", "offline", "progress 28", "offline",
-                                                    "progress 28", "offline"}));
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"progress 173", "offline", "progress 28", "offline", "progress 28",
+                                                    "offline"}));
 }
 
 TEST_F(LinkStatusTest, LinkShowsOnlineForThreeTicksAfterAGoodFrame) {

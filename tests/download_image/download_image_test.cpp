@@ -21,9 +21,7 @@ std::vector<uint8_t> bytes(const Record32& record, size_t from, size_t count) {
     return {record.begin() + from, record.begin() + from + count};
 }
 
-std::vector<uint8_t> bytesOf(std::initializer_list<int> values) {
-    return {values.begin(), values.end()};
-}
+std::vector<uint8_t> bytesOf(std::initializer_list<int> values) { return {values.begin(), values.end()}; }
 
 std::vector<uint8_t> gbkWithNul(const std::string& utf8) {
     std::string gbk = text::toGbk(utf8);
@@ -248,14 +246,15 @@ TEST_F(DownloadImage, RecordsThatWouldOverflowTheLabelAreaAreLeftOutAndReported)
 }
 
 TEST_F(DownloadImage, LongTextsAreCutAtACharacterBoundaryToFitWhatIsSent) {
-    addCaller("00000001", repeat("中", 30));              // glyph label: 24 bytes + NUL
-    addCaller("00000002", "ROOM-1234567890");             // text label: 9 bytes + NUL are sent
-    addKeypad("1", repeat("K", 23) + "中");               // 25 bytes: the 中 does not fit whole
+    addCaller("00000001", repeat("中", 30));   // glyph label: 24 bytes + NUL
+    addCaller("00000002", "ROOM-1234567890");  // text label: 9 bytes + NUL are sent
+    addKeypad("1", repeat("K", 23) + "中");    // 25 bytes: the 中 does not fit whole
     image.TextPairingRecords[0].fill(0x55);
     build({"ABCDEFGH中", "", "", "", ""}, {"1", "", "", "", ""});
 
     EXPECT_EQ(bytes(image.GlyphPairingRecords[0], 7, 25), gbkWithNul(repeat("中", 12)));
-    EXPECT_EQ(bytes(image.TextPairingRecords[0], 4, 11), bytesOf({'R', 'O', 'O', 'M', '-', '1', '2', '3', '4', 0, 0x55}));
+    EXPECT_EQ(bytes(image.TextPairingRecords[0], 4, 11),
+              bytesOf({'R', 'O', 'O', 'M', '-', '1', '2', '3', '4', 0, 0x55}));
     EXPECT_EQ(bytes(image.KeypadRecords[0], 7, 24), gbkWithNul(repeat("K", 23)));
     EXPECT_EQ(bytes(image.CustomKeyRecords[0], 2, 9), gbkWithNul("ABCDEFGH"));
     EXPECT_EQ(image.LabelGlyphOffsets[0], 0);
@@ -284,8 +283,7 @@ TEST_F(DownloadImage, GridBuildTakesRowsUpToTheFirstEmptyTextAndLeavesTheStaffAr
     build({}, {}, true, "王芳");
     ASSERT_EQ(image.StaffGlyphBlocks, 2);
 
-    const GridRow pairing[] = {{"00000001", "一楼"}, {"00000002", "ROOM2"}, {"00000003", ""},
-                               {"00000004", "二楼"}};
+    const GridRow pairing[] = {{"00000001", "一楼"}, {"00000002", "ROOM2"}, {"00000003", ""}, {"00000004", "二楼"}};
     const GridRow keypads[] = {{"5", "DESK"}, {"6", "大厅"}};
     const ImageOverflow overflow =
         BuildImageFromGrids(pairing, keypads, {"", "呼叫", "", "", ""}, {"", "12", "", "", ""}, true);
@@ -349,8 +347,11 @@ TEST(DescribeOverflow, SaysPerKindHowManyOfHowManyDoNotFit) {
         std::string chinese, english;
     };
     const Case cases[] = {
-        {{{}, {12, 50}, {}, false}, "50个键盘名称中有12个无法写入手环", "12 of 50 keypad names do not fit on the wristband"},
-        {{{1, 51}, {}, {}, false}, "51个呼叫器区域名称中有1个无法写入手环",
+        {{{}, {12, 50}, {}, false},
+         "50个键盘名称中有12个无法写入手环",
+         "12 of 50 keypad names do not fit on the wristband"},
+        {{{1, 51}, {}, {}, false},
+         "51个呼叫器区域名称中有1个无法写入手环",
          "1 of 51 caller area names does not fit on the wristband"},
         {{{2, 60}, {31, 50}, {1, 5}, true},
          "60个呼叫器区域名称中有2个无法写入手环\n50个键盘名称中有31个无法写入手环\n5个按键名称中有1个无法写入手环\n"

@@ -10,9 +10,7 @@
 
 namespace {
 
-bool pixel(const uint8_t* cell, int row, int column) {
-    return (cell[column * 3 + row / 8] >> (7 - row % 8)) & 1;
-}
+bool pixel(const uint8_t* cell, int row, int column) { return (cell[column * 3 + row / 8] >> (7 - row % 8)) & 1; }
 
 struct Extent {
     int top = 24, bottom = -1, left = 24, right = -1;
@@ -58,9 +56,7 @@ bool carriesCharacter(iconv_t cd, uint8_t lead, uint8_t trail) {
 
 }  // namespace
 
-TEST(GbkFont24, HoldsOneCellOf72BytesPerTwoByteCode) {
-    EXPECT_EQ(sizeof GbkFont24, 23940u * 72u);
-}
+TEST(GbkFont24, HoldsOneCellOf72BytesPerTwoByteCode) { EXPECT_EQ(sizeof GbkFont24, 23940u * 72u); }
 
 TEST(GbkFont24, OneIsASingleHorizontalStroke) {
     const uint8_t* cell = GbkFont24Cell(0xD2, 0xBB);

@@ -109,7 +109,10 @@ TEST(RenderGlyphs, LatinBytesAreSkippedAndGlyphsFollowInTextOrder) {
     auto alone = render("\xD6\xD0", font, &written);
     ASSERT_EQ(written, 72u);
 
-    auto mixed = render("A\xD6\xD0" "B1", font, &written);
+    auto mixed = render(
+        "A\xD6\xD0"
+        "B1",
+        font, &written);
     EXPECT_EQ(written, 72u);
     EXPECT_TRUE(std::equal(alone.begin(), alone.begin() + 72, mixed.begin()));
 
@@ -128,12 +131,10 @@ TEST(RenderGlyphs, PairsOutsideTheTableAndACutOffLeadYieldNothing) {
         uint32_t bytes;
     };
     const Case cases[] = {
-        {"\xD6", kNoGlyphs},                    // lead byte right before the terminator
-        {"AB\xD6", kNoGlyphs},
-        {"\xD6\xD0\xD6", 72},
-        {"\x80\x41\xD6\xD0", 72},               // lead 0x80 has no row: the pair is skipped
-        {"\xFF\xA1\xD6\xD0", 72},
-        {"\xD6\x30\xD6\xD0", 72},               // trail below 0x40
+        {"\xD6", kNoGlyphs},  // lead byte right before the terminator
+        {"AB\xD6", kNoGlyphs},    {"\xD6\xD0\xD6", 72},
+        {"\x80\x41\xD6\xD0", 72},                            // lead 0x80 has no row: the pair is skipped
+        {"\xFF\xA1\xD6\xD0", 72}, {"\xD6\x30\xD6\xD0", 72},  // trail below 0x40
         {"\xD6\x7F", kNoGlyphs},
     };
     for (const Case& c : cases) {
@@ -145,11 +146,11 @@ TEST(RenderGlyphs, PairsOutsideTheTableAndACutOffLeadYieldNothing) {
 
 TEST(RenderGlyphs, MeasureAgreesWithRendering) {
     std::vector<uint8_t> out(10 * 72);
-    for (const std::string text : {"", "ROOM1", "\xD6\xD0\xD2\xBB", "3\xC2\xA5", "\x81\x40", "\xD6",
-                                   "\x80\x41\xD6\xD0", "A\xD6\xD0" "B1\xC2\xA5"}) {
+    for (const std::string text : {"", "ROOM1", "\xD6\xD0\xD2\xBB", "3\xC2\xA5", "\x81\x40", "\xD6", "\x80\x41\xD6\xD0",
+                                   "A\xD6\xD0"
+                                   "B1\xC2\xA5"}) {
         uint32_t written = RenderGlyphs(text.c_str(), out.data());
-        EXPECT_EQ(GlyphBytesOf(text.c_str()), written == kNoGlyphs ? 0 : written)
-            << testing::PrintToString(text);
+        EXPECT_EQ(GlyphBytesOf(text.c_str()), written == kNoGlyphs ? 0 : written) << testing::PrintToString(text);
     }
 }
 
@@ -161,17 +162,17 @@ TEST(GbkFont24Cell, MapsCodesToCellsInCodeOrder) {
     EXPECT_EQ(GbkFont24Cell(0x82, 0x40), first + 190 * 72);
     EXPECT_EQ(GbkFont24Cell(0xD2, 0xBB), first + ((0xD2 - 0x81) * 190 + 0xBB - 0x41) * 72);
     EXPECT_EQ(GbkFont24Cell(0xFE, 0xFE), first + (23940 - 1) * 72);
-    for (auto [lead, trail] : {std::pair{0x80, 0x40}, {0xFF, 0x40}, {0x81, 0x3F}, {0x81, 0x7F},
-                               {0x81, 0xFF}, {0x81, 0x00}}) {
+    for (auto [lead, trail] :
+         {std::pair{0x80, 0x40}, {0xFF, 0x40}, {0x81, 0x3F}, {0x81, 0x7F}, {0x81, 0xFF}, {0x81, 0x00}}) {
         EXPECT_EQ(GbkFont24Cell(lead, trail), nullptr) << std::hex << lead << " " << trail;
     }
 }
 
 TEST(HasDoubleByteChar, NeedsTwoHighBytesInARow) {
-    EXPECT_TRUE(HasDoubleByteChar("3\xC2\xA5"));   // 3楼
+    EXPECT_TRUE(HasDoubleByteChar("3\xC2\xA5"));  // 3楼
     EXPECT_TRUE(HasDoubleByteChar("AB\xD6\xD0"));
     EXPECT_FALSE(HasDoubleByteChar("ROOM1"));
-    EXPECT_FALSE(HasDoubleByteChar("\x81\x40"));   // trail byte below 0x80
-    EXPECT_FALSE(HasDoubleByteChar("A\xD6"));      // lead byte before the terminator
+    EXPECT_FALSE(HasDoubleByteChar("\x81\x40"));  // trail byte below 0x80
+    EXPECT_FALSE(HasDoubleByteChar("A\xD6"));     // lead byte before the terminator
     EXPECT_FALSE(HasDoubleByteChar(""));
 }

@@ -1,10 +1,10 @@
 // The custom key values tab on a real main window (off screen) over a real
 // store file: learning key numbers, naming keys, clearing slots.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>

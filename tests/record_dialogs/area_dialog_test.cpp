@@ -29,9 +29,9 @@ TEST_F(AreaDialogTest, AddInBothLanguages) {
         const char* ok;
         const char* name;
     };
-    for (Case c : {Case{0, "添加区域", "区域名", "输入限制：5个汉字 / 9个西文字符 ", "确定", "大厅"},
-                   Case{1, "Add Area", "Area Name", "up to 5 Chinese characters,up to 9 numbers and letters", "OK",
-                        "WARD 2"}}) {
+    for (Case c :
+         {Case{0, "添加区域", "区域名", "输入限制：5个汉字 / 9个西文字符 ", "确定", "大厅"},
+          Case{1, "Add Area", "Area Name", "up to 5 Chinese characters,up to 9 numbers and letters", "OK", "WARD 2"}}) {
         LanguageFlag = c.language;
         TForm5* d = openAdd();
         ASSERT_NE(d, nullptr);

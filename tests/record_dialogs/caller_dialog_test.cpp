@@ -41,9 +41,15 @@ TEST_F(CallerDialogTest, CaptureTakesTheCallerIdFromTheLastReportedCode) {
         const char* shown;  // after one tick, starting from "START"
     };
     const Case cases[] = {
-        {0, false, "START"},          {15, true, "START"},               {0x12345678, false, "12345670"},
-        {0x12345678, true, "12345678"}, {0x00000010, false, "00000010"}, {0xFFFFFFF5, false, "START"},
-        {0xFFFFFFF5, true, "FFFFFFF5"}, {0xFFFFFFFF, false, "START"},     {0xFFFFFFFF, true, "START"},
+        {0, false, "START"},
+        {15, true, "START"},
+        {0x12345678, false, "12345670"},
+        {0x12345678, true, "12345678"},
+        {0x00000010, false, "00000010"},
+        {0xFFFFFFF5, false, "START"},
+        {0xFFFFFFF5, true, "FFFFFFF5"},
+        {0xFFFFFFFF, false, "START"},
+        {0xFFFFFFFF, true, "START"},
         {0xFFFFFFF0, true, "START"},
     };
     TForm6* d = openAdd();
@@ -164,8 +170,9 @@ TEST_F(CallerDialogTest, WithoutAreasAndStaffTheRowHoldsEmptyNamesAndPagerId001)
 }
 
 TEST_F(CallerDialogTest, EditPrefillsTheRowAndRewritesItByItsOldPair) {
-    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5'),"
-         "('WARD','22220000','Ann','3')");
+    prepare(
+        "insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5'),"
+        "('WARD','22220000','Ann','3')");
     LanguageFlag = 0;
     TForm6* d = openEdit(1);
     ASSERT_NE(d, nullptr);
@@ -177,9 +184,9 @@ TEST_F(CallerDialogTest, EditPrefillsTheRowAndRewritesItByItsOldPair) {
     d->ComboBox1->setCurrentIndex(0);
     chooseStaff(*d, 0);
     d->BitBtn5->click();
-    EXPECT_EQ(rows("select * from Call_Table"), (Rows{{"HALL", "11110000", "Ann", "3"},
-                                                      {"HALL", "22220000", "Ann", "3"},
-                                                      {"WARD", "22220000", "Ann", "3"}}));
+    EXPECT_EQ(
+        rows("select * from Call_Table"),
+        (Rows{{"HALL", "11110000", "Ann", "3"}, {"HALL", "22220000", "Ann", "3"}, {"WARD", "22220000", "Ann", "3"}}));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -196,8 +203,9 @@ TEST_F(CallerDialogTest, ACodeHeldWhenAnEditDialogOpensReplacesThePrefillAtTheFi
 }
 
 TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
-    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','22220000','Ann','3'),"
-         "('HALL','33330000','Ann','3')");
+    prepare(
+        "insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','22220000','Ann','3'),"
+        "('HALL','33330000','Ann','3')");
     TForm6* d = openBatch({0, 2});
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->caption(), "Batch Edit Caller");
@@ -209,9 +217,9 @@ TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
     chooseStaff(*d, 1);
     d->BitBtn5->click();  // an empty caller ID is no refusal here
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(rows("select * from Call_Table"), (Rows{{"WARD", "11110000", "Bob", "5"},
-                                                      {"HALL", "22220000", "Ann", "3"},
-                                                      {"WARD", "33330000", "Bob", "5"}}));
+    EXPECT_EQ(
+        rows("select * from Call_Table"),
+        (Rows{{"WARD", "11110000", "Bob", "5"}, {"HALL", "22220000", "Ann", "3"}, {"WARD", "33330000", "Bob", "5"}}));
     EXPECT_EQ(DeviceImage.BatchEdit, 0);
     EXPECT_TRUE(form->isEnabled());
 }
@@ -253,7 +261,8 @@ TEST_F(CallerDialogTest, ChosenNamesWithQuotesTravelAsParameters) {
     LastReceivedCode = 0x12340000;
     d->Timer1Timer();
     d->BitBtn5->click();
-    EXPECT_EQ(rows("select * from Call_Table"), (Rows{{"A'B\"C", "12340000", "x'); DELETE FROM STUFF_Table; --", "9"}}));
+    EXPECT_EQ(rows("select * from Call_Table"),
+              (Rows{{"A'B\"C", "12340000", "x'); DELETE FROM STUFF_Table; --", "9"}}));
     EXPECT_EQ(rows("select count(*) from STUFF_Table"), (Rows{{"3"}}));
 
     // Found again: batch edit of that row by its pair.

@@ -131,8 +131,8 @@ TEST_F(KeypadDialogTest, StoredValuesThatBreakARuleAreCorrectedAsTheDialogOpens)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Edit1->text(), "001");
     EXPECT_EQ(d->Edit2->text(), "");
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"1-999 only",
-                                                       "up to 4 Chinese characters,up to 9 numbers and letters"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"1-999 only", "up to 4 Chinese characters,up to 9 numbers and letters"}));
 }
 
 TEST_F(KeypadDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {

@@ -17,7 +17,7 @@ protected:
     // Inserts `count` rows built by `row` (an SQL expression of n).
     void prepareRows(const std::string& table, int count, const std::string& row) {
         prepare("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < " + std::to_string(count) +
-             ") INSERT INTO " + table + " SELECT " + row + " FROM c");
+                ") INSERT INTO " + table + " SELECT " + row + " FROM c");
     }
     int openDialogs() { return alive<TForm4>() + alive<TForm5>() + alive<TForm6>() + alive<TForm8>(); }
     void closeDialogs() {
@@ -76,9 +76,9 @@ TEST_F(RecordCommandsTest, CommandsWithoutTheirRowDoNothing) {
     prepare("insert into Area_Table values('HALL')");
     prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     prepare("insert into KB_Table values('1','Desk')");
-    for (auto command : {&TForm1::BitBtn2Click, &TForm1::BitBtn3Click, &TForm1::BitBtn14Click,
-                         &TForm1::BitBtn15Click, &TForm1::BitBtn6Click, &TForm1::BitBtn21Click,
-                         &TForm1::BitBtn7Click, &TForm1::BitBtn10Click, &TForm1::BitBtn11Click})
+    for (auto command : {&TForm1::BitBtn2Click, &TForm1::BitBtn3Click, &TForm1::BitBtn14Click, &TForm1::BitBtn15Click,
+                         &TForm1::BitBtn6Click, &TForm1::BitBtn21Click, &TForm1::BitBtn7Click, &TForm1::BitBtn10Click,
+                         &TForm1::BitBtn11Click})
         (form.get()->*command)();
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(openDialogs(), 0);
@@ -87,8 +87,9 @@ TEST_F(RecordCommandsTest, CommandsWithoutTheirRowDoNothing) {
 }
 
 TEST_F(RecordCommandsTest, EditHandsTheRowOver) {
-    prepare("insert into STUFF_Table values('Ann','3','C1','男','r1','o1'),('Bob','5','C2','女','r2','o2'),"
-         "('Cy','6','C3','男','','')");
+    prepare(
+        "insert into STUFF_Table values('Ann','3','C1','男','r1','o1'),('Bob','5','C2','女','r2','o2'),"
+        "('Cy','6','C3','男','','')");
     form->ListView1->setTicked(2, true);
     form->ListView1->setTicked(1, true);
     form->BitBtn2Click();
@@ -121,10 +122,11 @@ TEST_F(RecordCommandsTest, EditHandsTheRowOver) {
 }
 
 TEST_F(RecordCommandsTest, EditDialogTitlesFollowTheLanguage) {
-    prepare("insert into STUFF_Table values('Ann','3','C1','男','','');"
-         "insert into Area_Table values('HALL');"
-         "insert into Call_Table values('HALL','11110000','Ann','3');"
-         "insert into KB_Table values('1','Desk')");
+    prepare(
+        "insert into STUFF_Table values('Ann','3','C1','男','','');"
+        "insert into Area_Table values('HALL');"
+        "insert into Call_Table values('HALL','11110000','Ann','3');"
+        "insert into KB_Table values('1','Desk')");
     form->ListView1->setTicked(0, true);
     for (ui::ListView* list : {form->ListView4, form->ListView2, form->ListView3}) list->setRowSelected(0, true);
     struct Case {
@@ -155,8 +157,9 @@ TEST_F(RecordCommandsTest, EditDialogTitlesFollowTheLanguage) {
 }
 
 TEST_F(RecordCommandsTest, StaffDeleteRemovesEveryTickedRowAfterOneConfirmation) {
-    prepare("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','',''),"
-         "('Cy','6','C3','男','',''),('Dee','7','C1','男','',''),('Eve','8','C4','男','','')");
+    prepare(
+        "insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','5','C2','男','',''),"
+        "('Cy','6','C3','男','',''),('Dee','7','C1','男','',''),('Eve','8','C4','男','','')");
     prepare("insert into Call_Table values('HALL','11110000','Ann','3')");
     for (int row : {0, 1, 4}) form->ListView1->setTicked(row, true);
     form->BitBtn3Click();
@@ -170,8 +173,9 @@ TEST_F(RecordCommandsTest, StaffDeleteRemovesEveryTickedRowAfterOneConfirmation)
 
 TEST_F(RecordCommandsTest, DeleteTakesTheUpperSelectedRowOfItsOwnTableOnly) {
     prepare("insert into Area_Table values('HALL'),('WARD')");
-    prepare("insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','11110000','Bob','5'),"
-         "('WARD','22220000','Ann','3')");
+    prepare(
+        "insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','11110000','Bob','5'),"
+        "('WARD','22220000','Ann','3')");
     prepare("insert into KB_Table values('1','Desk'),('2','Door')");
     struct Case {
         ui::ListView* list;
@@ -223,16 +227,18 @@ TEST_F(RecordCommandsTest, ClearEmptiesItsOwnTableOnly) {
         {&TForm1::BitBtn12Click, 3, "点击确认删除所有键盘信息", "Click OK to delete all keypad information"},
     };
     auto counts = [this] {
-        return rows("select (select count(*) from STUFF_Table), (select count(*) from Area_Table),"
-                    "(select count(*) from Call_Table), (select count(*) from KB_Table)");
+        return rows(
+            "select (select count(*) from STUFF_Table), (select count(*) from Area_Table),"
+            "(select count(*) from Call_Table), (select count(*) from KB_Table)");
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.english);
-        prepare("delete from STUFF_Table; delete from Area_Table; delete from Call_Table; delete from KB_Table;"
-             "insert into STUFF_Table values('Ann','3','C1','男','','');"
-             "insert into Area_Table values('HALL'),('WARD');"
-             "insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Ann','3');"
-             "insert into KB_Table values('1','Desk'),('2','Door')");
+        prepare(
+            "delete from STUFF_Table; delete from Area_Table; delete from Call_Table; delete from KB_Table;"
+            "insert into STUFF_Table values('Ann','3','C1','男','','');"
+            "insert into Area_Table values('HALL'),('WARD');"
+            "insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Ann','3');"
+            "insert into KB_Table values('1','Desk'),('2','Door')");
         const Rows before = counts();
         boxes.boxes.clear();
         LanguageFlag = 0;

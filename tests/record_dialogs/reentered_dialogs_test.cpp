@@ -48,9 +48,9 @@ ui::Dialog* shownDialog() {
 
 struct Scenario {
     const char* name;
-    const char* storeRows;                        // what the store holds before
-    ui::Button* (*addButton)(TForm1&);            // the tab's Add
-    void (*fill)(ui::Dialog&, bool duplicate);    // a duplicate entry, or a new one
+    const char* storeRows;                      // what the store holds before
+    ui::Button* (*addButton)(TForm1&);          // the tab's Add
+    void (*fill)(ui::Dialog&, bool duplicate);  // a duplicate entry, or a new one
     ui::Button* (*okButton)(ui::Dialog&);
     const char* refusal;
     const char* table;

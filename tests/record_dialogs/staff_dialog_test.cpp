@@ -78,13 +78,15 @@ TEST_F(StaffDialogTest, TextsOfBothLanguages) {
     EXPECT_EQ(en->BitBtn1->caption(), "Cancel");
     EXPECT_EQ(ui::toUtf8(en->RadioButton2->text()), "Female");
     // The English note comes below the Chinese one.
-    EXPECT_EQ(en->Memo1->lines(), (std::vector<std::string>{"输入限制：5个汉字 / 10个西文字符 ",
-                                                            "up to 5 Chinese characters,up to 10 numbers and letters"}));
+    EXPECT_EQ(en->Memo1->lines(),
+              (std::vector<std::string>{"输入限制：5个汉字 / 10个西文字符 ",
+                                        "up to 5 Chinese characters,up to 10 numbers and letters"}));
 }
 
 TEST_F(StaffDialogTest, EditPrefillsTheTopmostTickedRowAndChoosesTheGenderByItsText) {
-    prepare("insert into STUFF_Table values('A','1','C1','男','r','o'),('B','2','C2','Male','',''),"
-         "('C','3','C3','女','',''),('D','4','C4','Female','',''),('E','5','C5','','','')");
+    prepare(
+        "insert into STUFF_Table values('A','1','C1','男','r','o'),('B','2','C2','Male','',''),"
+        "('C','3','C3','女','',''),('D','4','C4','Female','',''),('E','5','C5','','','')");
     const bool firstChosen[] = {true, true, false, false, false};
     for (int row = 0; row < 5; ++row) {
         form->ListView1->setTicked(4, true);  // a lower tick does not matter
@@ -106,8 +108,9 @@ TEST_F(StaffDialogTest, EditPrefillsTheTopmostTickedRowAndChoosesTheGenderByItsT
 
 TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesTheCallersOfTheOldNameTheNewNameAndPagerId) {
     prepare("insert into STUFF_Table values('Ann','3','C1','Female','',''),('Ann','4','C2','Female','','')");
-    prepare("insert into Call_Table values('Hall','11110000','Ann','3'),('Ward','22220000','Ann','4'),"
-         "('Hall','33330000','Bob','5')");
+    prepare(
+        "insert into Call_Table values('Hall','11110000','Ann','3'),('Ward','22220000','Ann','4'),"
+        "('Hall','33330000','Bob','5')");
     TForm4* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     d->Edit1->setText("Anna");
@@ -118,8 +121,9 @@ TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesTheCallersOfTheOldNameTheNewNa
     EXPECT_EQ(rows("select * from STUFF_Table order by 员工编号"),
               (Rows{{"Ann", "4", "C2", "Female", "", ""}, {"Anna", "7", "C9", "Female", "", ""}}));
     // Matched by name only: the other Ann's caller follows too.
-    EXPECT_EQ(rows("select * from Call_Table order by 呼叫器ID"),
-              (Rows{{"Hall", "11110000", "Anna", "7"}, {"Ward", "22220000", "Anna", "7"}, {"Hall", "33330000", "Bob", "5"}}));
+    EXPECT_EQ(
+        rows("select * from Call_Table order by 呼叫器ID"),
+        (Rows{{"Hall", "11110000", "Anna", "7"}, {"Ward", "22220000", "Anna", "7"}, {"Hall", "33330000", "Bob", "5"}}));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->ListView1->subItem(0, 0), "Anna");
 }
@@ -193,8 +197,8 @@ TEST_F(StaffDialogTest, AStoredValueThatBreaksARuleIsCorrectedAsTheDialogOpens) 
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->Edit1->text(), "");
     EXPECT_EQ(d->Edit2->text(), "001");
-    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"up to 5 Chinese characters,up to 10 numbers and letters",
-                                                       "1-999 only"}));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"up to 5 Chinese characters,up to 10 numbers and letters", "1-999 only"}));
 }
 
 TEST_F(StaffDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
@@ -234,8 +238,9 @@ TEST_F(StaffDialogTest, HostileTextsAreStoredAndFoundAgainUnchanged) {
         d->BitBtn5->click();
         EXPECT_EQ(boxes.texts().back(), "Staff Code Exist");
     }
-    EXPECT_EQ(rows("select 员工编号, 备注 from STUFF_Table"),
-              (Rows{{HostileTexts[0], HostileTexts[0]}, {HostileTexts[1], HostileTexts[1]}, {HostileTexts[2], HostileTexts[2]}}));
+    EXPECT_EQ(rows("select 员工编号, 备注 from STUFF_Table"), (Rows{{HostileTexts[0], HostileTexts[0]},
+                                                                    {HostileTexts[1], HostileTexts[1]},
+                                                                    {HostileTexts[2], HostileTexts[2]}}));
 }
 
 }  // namespace

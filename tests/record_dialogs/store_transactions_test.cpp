@@ -53,7 +53,8 @@ const Command Commands[] = {
          d->BitBtn5->click();
      },
      true},
-    {"LanguageChoice", "", "create trigger fail before insert on Language_Table begin select raise(abort, 'disk full'); end",
+    {"LanguageChoice", "",
+     "create trigger fail before insert on Language_Table begin select raise(abort, 'disk full'); end",
      [](RecordDialogsTest&, TForm1& f) { f.RadioButton8->setChecked(true); }, false},
     {"StaffDeleteOfTwoRows",
      "insert into STUFF_Table values('Ann','12','A1','Male','','');"
@@ -116,8 +117,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, StoreTransactions, testing::ValuesIn(Commands
 // Without the trigger the same commands write every statement (the staff edit
 // carries the new name over to the callers).
 TEST_F(RecordDialogsTest, AStaffEditWritesBothTablesTogether) {
-    prepare("insert into STUFF_Table values('Ann','12','A07','Male','','');"
-            "insert into Call_Table values('HALL','12345670','Ann','12')");
+    prepare(
+        "insert into STUFF_Table values('Ann','12','A07','Male','','');"
+        "insert into Call_Table values('HALL','12345670','Ann','12')");
     Commands[0].run(*this, *form);
     EXPECT_EQ(rows("select 姓名, 手环ID from STUFF_Table"), (Rows{{"Bob", "7"}}));
     EXPECT_EQ(rows("select 员工, 手环ID from Call_Table"), (Rows{{"Bob", "7"}}));

@@ -1,8 +1,8 @@
 // The four record lists of the main window over a real store file: loading,
 // running numbers, the staff ticks and the select-all box.
 
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>

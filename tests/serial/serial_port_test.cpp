@@ -216,14 +216,13 @@ TEST(SerialPortList, SerialDevicesInNaturalOrder) {
     fixtures::PseudoTerminal acm0(folder, "ttyACM0");
     fixtures::PseudoTerminal rfcomm1(folder, "rfcomm1");
     fixtures::PseudoTerminal virtualPort(folder, "ttyV0");
-    fixtures::PseudoTerminal noUart(folder, "ttyS3");   // a terminal, but no UART behind it
-    fixtures::PseudoTerminal other(folder, "pts5");     // not a serial port name
-    folder.addRegularFile("ttyUSB5");                    // not a device
-    folder.addSymlink("ttyNull", "/dev/null");           // a device, not a terminal
+    fixtures::PseudoTerminal noUart(folder, "ttyS3");  // a terminal, but no UART behind it
+    fixtures::PseudoTerminal other(folder, "pts5");    // not a serial port name
+    folder.addRegularFile("ttyUSB5");                  // not a device
+    folder.addSymlink("ttyNull", "/dev/null");         // a device, not a terminal
     folder.addSymlink("ttyGone", folder.path() + "/missing");
 
-    EXPECT_EQ(serial::listPorts(),
-              (std::vector<std::string>{"rfcomm1", "ttyACM0", "ttyUSB2", "ttyUSB10", "ttyV0"}));
+    EXPECT_EQ(serial::listPorts(), (std::vector<std::string>{"rfcomm1", "ttyACM0", "ttyUSB2", "ttyUSB10", "ttyV0"}));
 }
 
 TEST(SerialPortList, HeldPortIsStillListed) {

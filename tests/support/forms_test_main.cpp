@@ -1,7 +1,7 @@
 // main() of the test programs that build windows: one application object,
 // off screen unless a display is chosen.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 #include <cstdlib>
 

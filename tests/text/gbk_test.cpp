@@ -28,10 +28,19 @@ TEST(Gbk, Utf8ToGbk) {
         {"sequence cut by ASCII", "\xE4\xB8\x41\x42\x43", "?ABC"},
         {"sequence cut by a lead", "\xE4\xB8\xE4\xB8\xAD", "?\xD6\xD0"},
         {"sequence cut at the end", "A\xE4\xB8", "A?"},
-        {"four-byte sequence cut", "\xF0\x9F\x98" "A", "?A"},
-        {"stray continuation bytes", "\x80\xBF" "A", "??A"},
+        {"four-byte sequence cut",
+         "\xF0\x9F\x98"
+         "A",
+         "?A"},
+        {"stray continuation bytes",
+         "\x80\xBF"
+         "A",
+         "??A"},
         {"overlong form", "\xC0\x80\xE0\x80\x80", "?????"},
-        {"surrogate", "\xED\xA0\x80" "A", "???A"},
+        {"surrogate",
+         "\xED\xA0\x80"
+         "A",
+         "???A"},
         {"above U+10FFFF", "\xF4\x90\x80\x80", "????"},
     };
     for (const ConversionCase& c : cases) EXPECT_EQ(text::toGbk(c.input), c.expected) << c.what;
@@ -40,13 +49,25 @@ TEST(Gbk, Utf8ToGbk) {
 TEST(Gbk, GbkToUtf8) {
     const ConversionCase cases[] = {
         {"empty", "", ""},
-        {"Chinese and ASCII", "\xD6\xD0\xD2\xBB" "AB", "中一AB"},
+        {"Chinese and ASCII",
+         "\xD6\xD0\xD2\xBB"
+         "AB",
+         "中一AB"},
         {"euro sign", "\x80", "€"},
         {"lead byte at the end", "A\x81", "A" + kReplacement},
-        {"byte that is never GBK", "\xFF" "AB", kReplacement + "AB"},
-        {"lead before a byte that is no trail", "\x81\x30" "A", kReplacement + "0A"},
+        {"byte that is never GBK",
+         "\xFF"
+         "AB",
+         kReplacement + "AB"},
+        {"lead before a byte that is no trail",
+         "\x81\x30"
+         "A",
+         kReplacement + "0A"},
         {"lead before DEL", "\xA1\x7F", kReplacement + "\x7F"},
-        {"pair without a character, ASCII trail", "\xA1\x40" "B", kReplacement + "@B"},
+        {"pair without a character, ASCII trail",
+         "\xA1\x40"
+         "B",
+         kReplacement + "@B"},
         {"pair without a character", "\xA1\x80\xD6\xD0", kReplacement + "中"},
     };
     for (const ConversionCase& c : cases) EXPECT_EQ(text::fromGbk(c.input), c.expected) << c.what;

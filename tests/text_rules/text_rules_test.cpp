@@ -35,7 +35,8 @@ TEST(CountGbkChars, TableOfTexts) {
 }
 
 TEST(IsPunctuationKey, PrintableNonAlphanumericAsciiOnly) {
-    for (uint8_t ch : std::initializer_list<uint8_t>{'_', '~', '`', '@', '\'', '!', '/', ':', '[', '{'}) EXPECT_TRUE(IsPunctuationKey(ch)) << ch;
+    for (uint8_t ch : std::initializer_list<uint8_t>{'_', '~', '`', '@', '\'', '!', '/', ':', '[', '{'})
+        EXPECT_TRUE(IsPunctuationKey(ch)) << ch;
     for (uint8_t ch : std::initializer_list<uint8_t>{' ', 'A', 'z', '5', 0xB0, 0x08, 0x0D})
         EXPECT_FALSE(IsPunctuationKey(ch)) << int(ch);
 }

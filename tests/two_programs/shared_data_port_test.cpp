@@ -143,7 +143,7 @@ private:
 // Whether the process holds the exclusive lock that every port open takes,
 // on the device file at path (from /proc/locks: "... FLOCK ... <pid> MAJ:MIN:INODE ...").
 bool HoldsPortLock(pid_t pid, const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (stat(path.c_str(), &st) != 0) return false;
     const std::string inode = ":" + std::to_string(st.st_ino);
     std::ifstream locks("/proc/locks");

@@ -28,10 +28,10 @@ TEST_P(StrToIntTest, ConvertsOrRaisesTheConversionError) {
 INSTANTIATE_TEST_SUITE_P(Texts, StrToIntTest,
                          testing::Values(Case{"2147483647", 2147483647}, Case{"2147483648", std::nullopt},
                                          Case{"-2147483648", INT32_MIN}, Case{"-2147483649", std::nullopt},
-                                         Case{"$FFFFFFFF", -1}, Case{"$FFFFFFFF0", std::nullopt},
-                                         Case{"0x1F", 31}, Case{"007", 7}, Case{" 1", std::nullopt},
-                                         Case{"1 ", std::nullopt}, Case{"", std::nullopt}, Case{"-", std::nullopt},
-                                         Case{"$", std::nullopt}, Case{"12a", std::nullopt}));
+                                         Case{"$FFFFFFFF", -1}, Case{"$FFFFFFFF0", std::nullopt}, Case{"0x1F", 31},
+                                         Case{"007", 7}, Case{" 1", std::nullopt}, Case{"1 ", std::nullopt},
+                                         Case{"", std::nullopt}, Case{"-", std::nullopt}, Case{"$", std::nullopt},
+                                         Case{"12a", std::nullopt}));
 
 TEST(StrToIntMessage, NamesTheText) {
     try {

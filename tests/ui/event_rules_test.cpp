@@ -52,7 +52,9 @@ std::unique_ptr<ui::Form> shownForm() {
     return form;
 }
 
-ui::MessageBoxCall box(const std::string& text) { return ui::MessageBoxCall{text, "", ui::Buttons::Ok, ui::Icon::None}; }
+ui::MessageBoxCall box(const std::string& text) {
+    return ui::MessageBoxCall{text, "", ui::Buttons::Ok, ui::Icon::None};
+}
 
 // --- the rules
 

@@ -299,7 +299,9 @@ struct FirstStageCase {
 TEST_F(WriteDialogTest, FirstStageFollowsWhatTheWristbandGets) {
     const FirstStageCase cases[] = {
         {"nothing to pair", {}, false, CmdWritePagerId},
-        {"a caller of another wristband", {"INSERT INTO Call_Table VALUES('3楼','1234ABC0','x','7')"}, false,
+        {"a caller of another wristband",
+         {"INSERT INTO Call_Table VALUES('3楼','1234ABC0','x','7')"},
+         false,
          CmdWritePagerId},
         {"custom keys only", {}, true, CmdClearCustomKeys},
         {"a caller", {"INSERT INTO Call_Table VALUES('ROOM1','00001230','王芳','12')"}, true, CmdClearPairing},
@@ -326,8 +328,8 @@ TEST_F(WriteDialogTest, FirstStageFollowsWhatTheWristbandGets) {
 
 TEST_F(WriteDialogTest, WriteZeroesTheIndexesAndShowsTheProgressOverAllRecordsAndBlocks) {
     addWangFang();
-    for (const char* caller : {"'一','00000001'", "'二','00000002'", "'三','00000003'", "'A','00000004'",
-                               "'B','00000005'"})
+    for (const char* caller :
+         {"'一','00000001'", "'二','00000002'", "'三','00000003'", "'A','00000004'", "'B','00000005'"})
         sql(std::string("INSERT INTO Call_Table VALUES(") + caller + ",'王芳','12')");
     sql("INSERT INTO KB_Table VALUES('9','Desk')");
     openWindow();
@@ -350,8 +352,8 @@ TEST_F(WriteDialogTest, WriteZeroesTheIndexesAndShowsTheProgressOverAllRecordsAn
     EXPECT_EQ(form->PB1->maximum(), 12);
     EXPECT_EQ(form->PB1->value(), 0);
     EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
-    for (int32_t index : {d.GlyphPairingIndex, d.TextPairingIndex, d.KeypadIndex, d.CustomKeyIndex,
-                          d.LabelGlyphIndex, d.KeyGlyphIndex, d.StaffGlyphIndex})
+    for (int32_t index : {d.GlyphPairingIndex, d.TextPairingIndex, d.KeypadIndex, d.CustomKeyIndex, d.LabelGlyphIndex,
+                          d.KeyGlyphIndex, d.StaffGlyphIndex})
         EXPECT_EQ(index, 0);
     EXPECT_EQ(d.ReadDone, 0);
     EXPECT_EQ(WriteNameFlag, 1);
@@ -375,8 +377,7 @@ TEST_F(WriteDialogTest, TheNameIsWrittenOnlyWhenItsBoxIsTicked) {
         std::vector<int> commands;
         for (const fixtures::Bytes& f : band.received())
             if (f[1] != CmdPoll && f[1] != CmdSetClock) commands.push_back(f[1]);
-        const std::vector<int> expected =
-            withName ? std::vector<int>{0x26, 0x36, 0x34, 0x34} : std::vector<int>{0x26};
+        const std::vector<int> expected = withName ? std::vector<int>{0x26, 0x36, 0x34, 0x34} : std::vector<int>{0x26};
         EXPECT_EQ(commands, expected) << withName;
     }
 }

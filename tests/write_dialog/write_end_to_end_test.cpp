@@ -33,8 +33,8 @@ std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const Bytes& staffNa
         frames.push_back(dataFrame(0x14, indexed(b, 0, d.LabelGlyphArea.data() + 256 * b, 256)));
     for (uint8_t i = 0; i < d.KeypadRecordCount; ++i)
         frames.push_back(dataFrame(0x16, indexed(0, i, d.KeypadRecords[i].data(), 32)));
-    frames.push_back(dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8),
-                                      static_cast<uint8_t>(d.TargetPagerId)}));
+    frames.push_back(
+        dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8), static_cast<uint8_t>(d.TargetPagerId)}));
     for (uint8_t n = 0; n < d.CustomKeyCount; ++n) {
         const uint8_t value = d.KeyValues[n] == 0 ? 0xFE : d.KeyValues[n];
         Bytes data = indexed(0, n, &value, 1);
@@ -64,9 +64,7 @@ void repeat(std::vector<std::pair<int, int>>& shape, int command, int length, in
     for (int i = 0; i < times; ++i) shape.emplace_back(command, length);
 }
 
-Bytes first(const Bytes& frame, size_t from, size_t n) {
-    return Bytes(frame.begin() + from, frame.begin() + from + n);
-}
+Bytes first(const Bytes& frame, size_t from, size_t n) { return Bytes(frame.begin() + from, frame.begin() + from + n); }
 
 class WriteEndToEndTest : public writetest::WriteFixture {};
 

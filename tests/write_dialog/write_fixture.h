@@ -28,8 +28,6 @@ using namespace bandcfg;
 
 namespace writetest {
 
-
-
 // The visible dialog of the class opened last, or nullptr.
 template <class Dialog>
 Dialog* shownDialog() {
@@ -83,8 +81,10 @@ protected:
             form->Timer7Timer();
             if (DataLinkWait > 0 && waitBefore <= 1) band.serviceOnce();
             if (tick % 7 == 6) form->Timer1Timer();
-            if (ticksAfterSuccess >= 0) ++ticksAfterSuccess;
-            else if (!boxes.boxes.empty()) ticksAfterSuccess = 0;
+            if (ticksAfterSuccess >= 0)
+                ++ticksAfterSuccess;
+            else if (!boxes.boxes.empty())
+                ticksAfterSuccess = 0;
         }
     }
 
