@@ -244,3 +244,20 @@ TEST_F(StaffDialogTest, HostileTextsAreStoredAndFoundAgainUnchanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// Remark and other have no limit of their own: a long pasted text is stored
+// whole, not cut at the edit box's default length.
+TEST_F(StaffDialogTest, AHundredThousandCharacterRemarkIsStoredWhole) {
+    TForm4* d = openAdd();
+    ASSERT_NE(d, nullptr);
+    fill(*d, "Ann", "7", "E01");
+    d->Edit4->clear();
+    d->Edit4->insert(QString(100000, QChar(u'备')));  // as a paste inserts it
+    d->BitBtn5->click();
+    const Rows stored = rows("select length(备注) from STUFF_Table");
+    EXPECT_EQ(stored, (Rows{{"100000"}}));
+}
+
+}  // namespace
