@@ -12,6 +12,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bandcfg/data_link.h"
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/forms/write_dialog.h"
 #include "bandcfg/globals.h"
@@ -92,21 +93,27 @@ TEST_F(LinkUnderBoxes, PollsGoOnUnderTheFailureBox) {
     EXPECT_GE(framesBetween(0x01, opened, opened + std::chrono::seconds(3)), 8);
 }
 
-// Under the success box the display follows the link: a wristband that falls
-// silent turns Write Watch off within a second.
+// Under the success box the display follows the link: once the wristband has
+// fallen silent, Write Watch goes off within a second of the last good frame
+// the link read (a reply already on its way when the wristband fell silent is
+// still read, up to one poll later).
 TEST_F(LinkUnderBoxes, WriteWatchFollowsTheLinkUnderTheSuccessBox) {
     testsupport::RealMessageBoxes boxes(2500);
-    QElapsedTimer sinceSilent;
+    bool silent = false;
+    QElapsedTimer sinceLastGoodFrame;
+    int32_t aliveBefore = 0;
     qint64 disabledAfterMs = -1;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (sinceSilent.isValid() && disabledAfterMs < 0 && !form->SpeedButton5->isEnabled())
-            disabledAfterMs = sinceSilent.elapsed();
+        if (DataLinkAliveCount == 3 && aliveBefore != 3) sinceLastGoodFrame.start();
+        aliveBefore = DataLinkAliveCount;
+        if (silent && disabledAfterMs < 0 && !form->SpeedButton5->isEnabled())
+            disabledAfterMs = sinceLastGoodFrame.elapsed();
     });
-    watch.start(10);
+    watch.start(5);
     boxes.whileOpen = [&](QMessageBox*) {
         band.setSilent(true);
-        sinceSilent.start();
+        silent = true;
     };
     startWrite();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 10000));
