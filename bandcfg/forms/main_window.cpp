@@ -25,6 +25,8 @@ TForm1::TForm1() {
     wireKeyValues();
     wireCommands();
     wireLink();
+    wireKeyPanel();
+    wirePairingEditor();
     centreOnScreen();
     runCreateHandler([this] { FormCreate(); });
 }
