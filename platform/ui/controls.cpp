@@ -259,13 +259,12 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
     tabBar()->setStyleSheet(
         "QTabBar::tab { padding: 4px 5px; border: 1px solid #b0b0b0; background: #e4e4e4; }"
         "QTabBar::tab:selected { background: #ffffff; border-bottom: none; }");
-    // Opaque, as its sheets are: what lies beneath it stays unseen.
+    // Opaque: what lies beneath it stays unseen.
     setAutoFillBackground(true);
 }
 
 QWidget* PageControl::addSheet(const std::string& caption) {
     auto* sheet = new QWidget;
-    sheet->setAutoFillBackground(true);
     addTab(sheet, toQString(caption));
     return sheet;
 }

@@ -182,8 +182,8 @@ public:
     void setPosition(int position);
 };
 
-// Tabs over sheets; the page control and its sheets are opaque, so a control
-// that lies beneath them is not seen.
+// Tabs over sheets. The page control is opaque: a control that lies beneath
+// it is not seen.
 class PageControl : public QTabWidget {
 public:
     explicit PageControl(QWidget* parent);
