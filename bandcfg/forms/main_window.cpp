@@ -27,6 +27,7 @@ TForm1::TForm1() {
     wireLink();
     wireKeyPanel();
     wirePairingEditor();
+    wireTestGroup();
     centreOnScreen();
     runCreateHandler([this] { FormCreate(); });
 }

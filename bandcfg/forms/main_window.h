@@ -8,7 +8,7 @@
 // layout hides: main_window_hidden_layout.cpp (their controls and places),
 // main_window_key_panel.cpp (older key panel, old key list),
 // main_window_pairing_editor.cpp (pairing and keypad grids, the older write,
-// the hidden call controls).
+// the hidden call controls), main_window_test_group.cpp (the developer's font dump).
 
 #include <array>
 
@@ -129,6 +129,11 @@ public:
     ui::StringGrid* StringGrid5;
     ui::Button* SpeedButton10;  // 写入键值: the older write
     ui::Label* Label29;         // call-sent note (not visible)
+    // The developer's test group (not visible)
+    ui::GroupBox* GroupBox1;
+    ui::Button* Button1;  // HZK
+    ui::Image* Image1;
+    ui::Memo* RE1;
 
     ui::Timer* Timer1;  // 200 ms, link status display
     ui::Timer* Timer2;  // 1000 ms, hides the done picture
@@ -271,6 +276,9 @@ public:
     // Hidden call controls: Timer5 is never enabled in this program.
     void Timer5Timer();
 
+    // The developer's dump of an external font file into RE1.
+    void Button1Click();
+
 private:
     void buildLayout();
     void buildToolbar();
@@ -286,6 +294,7 @@ private:
     void buildKeyPanel();
     void buildOldKeyList(QWidget* keyValueSheet);
     void buildHiddenCallControls(QWidget* staffSheet);
+    void buildTestGroup();
 
     // Each concern file connects its own handlers.
     void wireLists();
@@ -294,6 +303,7 @@ private:
     void wireLink();
     void wireKeyPanel();
     void wirePairingEditor();
+    void wireTestGroup();
 
     // The label and keypad name inputs' length rule.
     void checkGridLabelLength(ui::Edit& edit);

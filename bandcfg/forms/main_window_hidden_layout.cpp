@@ -74,6 +74,7 @@ ui::StringGrid* stripGrid(QWidget* parent, int columns, int columnWidth) {
 void TForm1::buildOlderEditors() {
     buildPairingEditor();
     buildKeyPanel();
+    buildTestGroup();
 }
 
 void TForm1::buildPairingEditor() {
@@ -143,6 +144,17 @@ void TForm1::buildKeyPanel() {
         KeyPanelValueEdits[i] = value;
     }
     SpeedButton11 = hiddenButton(this, "设置键值", {656, 491, 80, 31});
+}
+
+void TForm1::buildTestGroup() {
+    GroupBox1 = new ui::GroupBox(this);
+    ui::place(GroupBox1, {16, 89, 504, 392});
+    Button1 = ui::newButton(GroupBox1, "HZK", {8, 8, 75, 25});
+    Image1 = new ui::Image(GroupBox1);
+    ui::place(Image1, {8, 40, 488, 48});
+    RE1 = new ui::Memo(GroupBox1);
+    ui::place(RE1, {8, 96, 488, 288});
+    GroupBox1->hide();
 }
 
 void TForm1::buildOldKeyList(QWidget* keyValueSheet) {

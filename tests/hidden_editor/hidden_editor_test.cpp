@@ -6,14 +6,18 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QTimer>
 
+#include <fstream>
 #include <vector>
 
 #include "bandcfg/data_link.h"
+#include "bandcfg/hzk_dump.h"
 #include "bandcfg/key_values.h"
 #include "bandcfg/link_status.h"
 #include "common/language.h"
 #include "hidden_editor_fixture.h"
+#include "platform/ui/message_box.h"
 
 using namespace bandcfg;
 
@@ -40,7 +44,7 @@ protected:
             f.SpeedButton8, f.Label5,      f.Edit8,       f.Edit1,         f.Edit2,         f.Edit7,
             f.StringGrid1,  f.StringGrid3, f.StringGrid5, f.SpeedButton10, f.SpeedButton11, f.SpeedButton12,
             f.ListView5,    f.BitBtn17,    f.BitBtn18,    f.BitBtn19,      f.BitBtn4,       f.BitBtn24,
-            f.Label29,      f.Edit4,       f.CheckBox1,   f.Edit31};
+            f.Label29,      f.Edit4,       f.CheckBox1,   f.Edit31,        f.GroupBox1};
         for (QWidget* group : f.KeyPanelGroups) controls.push_back(group);
         return controls;
     }
@@ -396,6 +400,28 @@ TEST_F(HiddenEditor, TheCallControlsStayHiddenAndTheirCountdownOnlyEnablesTheCal
     EXPECT_EQ(CallLinkAliveCount, 0);
     EXPECT_TRUE(form->BitBtn24->isEnabled()) << "at 0 nothing changes";
     EXPECT_FALSE(form->BitBtn24->isVisibleTo(form.get()));
+}
+
+// --- the developer's test group
+
+TEST_F(HiddenEditor, TheHzkButtonDumpsTheFontFileBesideTheProgram) {
+    std::ofstream(folder.path() / "HZK24S", std::ios::binary) << "\x01\xAB";
+    form->Button1->click();
+    const std::string dump = ui::toUtf8(form->RE1->toPlainText());
+    EXPECT_EQ(dump.substr(0, 24), "0x01; 0xAB; 0xFF; 0xFF; ") << "a short file reads as 0xFF beyond its end";
+    EXPECT_EQ(dump.size(), HzkDumpText("").size());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(HiddenEditor, TheHzkButtonWithoutItsFileSaysSoAndEndsTheProgram) {
+    QTimer::singleShot(0, form->Button1, [this] { form->Button1->click(); });
+    QTimer failsafe;
+    failsafe.setSingleShot(true);
+    QObject::connect(&failsafe, &QTimer::timeout, [] { QApplication::exit(1); });
+    failsafe.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{"HZK24S文件丢失"});
+    EXPECT_EQ(boxes.boxes[0].caption, ui::applicationTitle());
 }
 
 }  // namespace
