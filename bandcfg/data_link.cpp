@@ -584,6 +584,24 @@ void SendNextDataFrame() {
     if (std::optional<OutgoingFrame> frame = frameOfStage(d.CurrentCommand)) send(*frame);
 }
 
+int StartImageWrite() {
+    QZ274_info_class& d = image();
+    if (d.GlyphPairingCount > 0 || d.TextPairingCount > 0 || d.KeypadRecordCount > 0)
+        d.NextCommand = CmdClearPairing;
+    else if (d.CustomKeyCount > 0)
+        d.NextCommand = CmdClearCustomKeys;
+    else
+        d.NextCommand = CmdWritePagerId;
+    d.GlyphPairingIndex = 0;
+    d.TextPairingIndex = 0;
+    d.KeypadIndex = 0;
+    d.CustomKeyIndex = 0;
+    d.LabelGlyphIndex = 0;
+    d.KeyGlyphIndex = 0;
+    return d.GlyphPairingCount + d.TextPairingCount + d.KeypadRecordCount + d.CustomKeyCount + d.LabelGlyphBlocks +
+           d.KeyGlyphBlocks;
+}
+
 void WriteDataPort(const uint8_t* bytes, size_t n) {
     if (DataPortOpen == 1 && DataPortHandle.isOpen()) DataPortHandle.write(bytes, n);
 }

@@ -65,6 +65,13 @@ void setDataLinkDisplay(DataLinkDisplay* display);
 using LocalClock = std::function<std::tm()>;
 void setDataLinkClock(LocalClock clock);
 
+// Starts writing the image built last, from its first stage: the pairing
+// list is cleared when pairing or keypad records go out, the custom keys when
+// only they do; with neither only the pager ID is written. Every write index
+// starts at 0. Returns the steps the progress counts: the records and the
+// label and key glyph blocks.
+int StartImageWrite();
+
 // One tick of the link (Timer7).
 void StepDataLink();
 // The three parts of a step, in this order.

@@ -2,6 +2,7 @@
 
 #include "bandcfg/device_image.h"
 #include "bandcfg/glyphs.h"
+#include "common/messages.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/conversion.h"
 
@@ -249,6 +250,13 @@ OverflowTexts DescribeOverflow(const ImageOverflow& overflow) {
         addLine(texts.english, "The staff name does not fit on the wristband");
     }
     return texts;
+}
+
+bool RefuseOverflow(const ImageOverflow& overflow) {
+    if (!overflow.any()) return false;
+    const OverflowTexts texts = DescribeOverflow(overflow);
+    ShowMessage(MessageKind::Refusal, texts.chinese, texts.english);
+    return true;
 }
 
 uint16_t RoundToGlyphBlocks(uint16_t& fill) {

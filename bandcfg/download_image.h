@@ -51,6 +51,11 @@ struct OverflowTexts {
 };
 OverflowTexts DescribeOverflow(const ImageOverflow& overflow);
 
+// A wristband that cannot take the whole image is not written: when something
+// was left out, the operator is told what (an information box in the current
+// language) and the answer is true.
+bool RefuseOverflow(const ImageOverflow& overflow);
+
 // Rounds a glyph area's fill above 0 up to a multiple of 512 and returns the
 // number of 256-byte blocks the link sends from the area (0 for an empty one).
 uint16_t RoundToGlyphBlocks(uint16_t& fill);

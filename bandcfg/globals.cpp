@@ -4,12 +4,15 @@
 #include "bandcfg/device_image.h"
 #include "bandcfg/key_values.h"
 #include "bandcfg/link_status.h"
+#include "bandcfg/pairing_grids.h"
 #include "common/data_port.h"
 #include "common/language.h"
 
 QZ274_info_class DeviceImage;
 
 namespace bandcfg {
+
+int32_t CallLinkAliveCount = 0;
 
 void InitializeGlobals() {
     DataPortName.clear();
@@ -27,6 +30,8 @@ void ResetProgramState() {
     ResetDataLinkState();
     ResetLinkStatusState();
     ResetKeyValueState();
+    ResetPairingGridState();
+    CallLinkAliveCount = 0;
     InitializeGlobals();
 }
 

@@ -14,6 +14,7 @@ enum class MessageKind {
     WriteSuccess,     // wristband written: OK, no icon, "系统提示" / no caption
     LinkFailure,      // data link abort: OK, no icon, "通讯错误" / "Communication error"
     PortFailure,      // port missing or busy: OK, no icon, "系统错误" / "Error"
+    InputLimit,       // length rule of the older editors' boxes: OK, no icon, "输入限制" / "Input limit"
 };
 
 // Shows the box of the kind with the text of the current language; true when OK was chosen.

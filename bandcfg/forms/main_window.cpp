@@ -25,6 +25,9 @@ TForm1::TForm1() {
     wireKeyValues();
     wireCommands();
     wireLink();
+    wireKeyPanel();
+    wirePairingEditor();
+    wireTestGroup();
     centreOnScreen();
     runCreateHandler([this] { FormCreate(); });
 }

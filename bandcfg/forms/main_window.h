@@ -4,7 +4,11 @@
 // and their places), main_window_lists.cpp (record lists),
 // main_window_keys.cpp (custom key values tab), main_window_commands.cpp
 // (Add/Edit/Delete on the tabs), main_window_link.cpp (data link and its
-// display, port dialog, writing a wristband).
+// display, port dialog, writing a wristband); the older editors that the
+// layout hides: main_window_hidden_layout.cpp (their controls and places),
+// main_window_key_panel.cpp (older key panel, old key list),
+// main_window_pairing_editor.cpp (pairing and keypad grids, the older write,
+// the hidden call controls), main_window_test_group.cpp (the developer's font dump).
 
 #include <array>
 
@@ -16,6 +20,7 @@
 #include "platform/ui/caption_table.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/string_grid.h"
 
 namespace bandcfg {
 
@@ -78,6 +83,57 @@ public:
     ui::Edit* Edit4;          // last reported code (under the tabs)
     ui::CheckBox* CheckBox1;  // custom keys go into the image (not visible)
     ui::ProgressBar* PB1;
+
+    // Hidden older key panel, under the tabs: slots 1 to 5 share SelectedKeySlot
+    // with the key value tab.
+    std::array<ui::CaptionedGroupBox*, 5> KeyPanelGroups;  // GroupBox2 .. GroupBox6
+    std::array<ui::Edit*, 5> KeyPanelNameEdits;            // Edit11, Edit13, Edit15, Edit17, Edit19
+    std::array<ui::Edit*, 5> KeyPanelValueEdits;           // Edit12, Edit14, Edit16, Edit18, Edit20 (decimal)
+    ui::Button* SpeedButton11;                             // 设置键值, under the tabs
+    ui::Button* SpeedButton12;                             // 设置键值 on the key value tab (not visible)
+    // Old key list on the key value tab (not visible)
+    ui::ListView* ListView5;
+    ui::Button* BitBtn17;  // 设置
+    ui::Button* BitBtn18;  // 修改: the key value dialog
+    ui::Button* BitBtn19;  // 删除
+    ui::Button* BitBtn4;   // staff tab 删除所有 (not visible)
+
+    // Hidden pairing grid editor: its cells are read and written by column and
+    // row (StringGrid2->cell, setCell). Not visible or under the tabs.
+    ui::Label* Label8;
+    ui::StringGrid* StringGrid2;  // pairing grid, 3 x 501
+    ui::PopupMenu* PopupMenu1;
+    QAction* N1;  // 删除
+    QAction* N2;  // 插入
+    ui::Label* Label1;
+    ui::Label* Label2;
+    ui::Edit* Edit5;  // label to add
+    ui::Button* SpeedButton7;
+    ui::Label* Label9;
+    ui::StringGrid* StringGrid4;  // keypad grid, 3 x 21 shown, rows up to 50 held
+    ui::PopupMenu* PopupMenu2;
+    QAction* MenuItem1;  // 删除
+    QAction* MenuItem2;  // 插入
+    ui::Label* Label6;
+    ui::Edit* Edit9;  // keypad number to add
+    ui::Label* Label7;
+    ui::Edit* Edit10;  // keypad name to add
+    ui::Button* SpeedButton8;
+    ui::Label* Label5;
+    ui::Edit* Edit8;  // band number of the older write
+    ui::Edit* Edit1;  // in-place label editor of the pairing grid
+    ui::Edit* Edit2;
+    ui::Edit* Edit7;
+    ui::StringGrid* StringGrid1;  // strip grids that hold nothing
+    ui::StringGrid* StringGrid3;
+    ui::StringGrid* StringGrid5;
+    ui::Button* SpeedButton10;  // 写入键值: the older write
+    ui::Label* Label29;         // call-sent note (not visible)
+    // The developer's test group (not visible)
+    ui::GroupBox* GroupBox1;
+    ui::Button* Button1;  // HZK
+    ui::Image* Image1;
+    ui::Memo* RE1;
 
     ui::Timer* Timer1;  // 200 ms, link status display
     ui::Timer* Timer2;  // 1000 ms, hides the done picture
@@ -166,6 +222,62 @@ public:
 
     // Writing a wristband (the click of SpeedButton5)
     void Button3Click();
+    // The progress bar, shown at 0 for a write of `steps` steps.
+    void showWriteProgress(int steps);
+
+    // Older key panel and old key list
+    void AssignKeyValue(uint8_t number);
+    void SpeedButton11Click();
+    void Edit11Change();
+    void Edit13Change();
+    void Edit15Change();
+    void Edit17Change();
+    void Edit19Change();
+    void GroupBox2MouseDown();
+    void GroupBox3MouseDown();
+    void GroupBox4MouseDown();
+    void Edit18MouseDown();
+    void GroupBox6MouseDown();
+    void BitBtn17Click();
+    void BitBtn18Click();
+    void BitBtn19Click();
+    void BitBtn4Click();
+
+    // Pairing grid editor
+    void StringGrid2SelectCell(int column, int row, bool& maySelect);
+    void StringGrid4SelectCell(int column, int row, bool& maySelect);
+    void StringGrid2DblClick();
+    void StringGrid4DblClick();
+    void StringGrid2DrawCell(int column, int row, const ui::CellRect& rect);
+    void Edit1KeyPress(char32_t& key);
+    void Edit1Change();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void N1Click();
+    void N2Click();
+    void MenuItem1Click();
+    void MenuItem2Click();
+    void Edit5KeyPress(char32_t& key);
+    void Edit5Change();
+    void Edit10Change();
+    void Edit9KeyPress(char32_t& key);
+    void Edit9Change();
+    void Edit8Change();
+    void StringGrid1DrawCell(int column, int row, const ui::CellRect& rect);
+    void StringGrid3DrawCell(int column, int row, const ui::CellRect& rect);
+    void StringGrid5DrawCell(int column, int row, const ui::CellRect& rect);
+    // Hides the in-place editors Edit1, Edit2 and Edit7 (also done by the
+    // import, the read-back and the older write).
+    void hideGridEditors();
+
+    // The older write from the grids and the key panel (the click of SpeedButton10)
+    void SpeedButton5Click();
+
+    // Hidden call controls: Timer5 is never enabled in this program.
+    void Timer5Timer();
+
+    // The developer's dump of an external font file into RE1.
+    void Button1Click();
 
 private:
     void buildLayout();
@@ -176,12 +288,30 @@ private:
     void buildKeyValueTab(QWidget* sheet);
     void buildKeypadTab(QWidget* sheet);
     void buildCaptions();
+    // The older editors, beneath everything else on the window.
+    void buildOlderEditors();
+    void buildPairingEditor();
+    void buildKeyPanel();
+    void buildOldKeyList(QWidget* keyValueSheet);
+    void buildHiddenCallControls(QWidget* staffSheet);
+    void buildTestGroup();
 
     // Each concern file connects its own handlers.
     void wireLists();
     void wireKeyValues();
     void wireCommands();
     void wireLink();
+    void wireKeyPanel();
+    void wirePairingEditor();
+    void wireTestGroup();
+
+    // The label and keypad name inputs' length rule.
+    void checkGridLabelLength(ui::Edit& edit);
+    // The keypad and band number inputs' length rule.
+    void checkGridNumberLength(ui::Edit& edit);
+    // A row of a grid removed or added by a popup command.
+    void deleteGridRow(ui::StringGrid& grid, int row, int lastRow);
+    void insertGridRow(ui::StringGrid& grid, int row, int lastRow);
 
     // RecordsStoreWindow
     void applyStoredLanguage(bool english) override;
@@ -205,5 +335,8 @@ private:
 
 // The main window, through which handlers and dialogs reach it.
 extern TForm1* Form1;
+
+// The texts of five boxes, in order.
+std::array<std::string, 5> TextsOf(const std::array<ui::Edit*, 5>& edits);
 
 }  // namespace bandcfg

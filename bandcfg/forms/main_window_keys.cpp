@@ -120,7 +120,10 @@ void TForm1::BitBtn28Click() { clearKeySlot(4); }
 void TForm1::BitBtn29Click() { clearKeySlot(5); }
 
 // The slot's radio button and colours stay as they are: it looks selected but
-// takes no value until another slot is chosen.
-void TForm1::FormMouseDown() { SelectedKeySlot = 0; }
+// takes no value until another slot is chosen. The older key panel turns white.
+void TForm1::FormMouseDown() {
+    SelectedKeySlot = 0;
+    for (ui::CaptionedGroupBox* group : KeyPanelGroups) ui::setBackground(group, ui::White);
+}
 
 }  // namespace bandcfg

@@ -28,6 +28,7 @@ ui::ListView::Column column(int width, bool centred) { return {"", width, centre
 void TForm1::buildLayout() {
     setClientSize(813, 602);
     ui::setBackground(this, ui::ButtonFace);
+    buildOlderEditors();
 
     // The done picture lies beneath the toolbar, which covers it.
     Image2 = new ui::Image(this);
@@ -49,7 +50,7 @@ void TForm1::buildLayout() {
 
     // The last reported code and the custom key switch: the link and the
     // image builder use them; both lie under the tabs and are never shown.
-    Edit4 = ui::newEdit(this, {105, 490, 112, 33});
+    Edit4 = ui::newEdit(this, {105, 490, 112, 33}, {21, true});
     Edit4->setReadOnly(true);
     Edit4->setText("FFFFFFFF");
     Edit4->hide();
@@ -95,6 +96,7 @@ void TForm1::buildStaffTab(QWidget* sheet) {
     BitBtn24 = ui::newButton(sheet, "", {568, 440, 97, 41});
     BitBtn24->setEnabled(false);
     BitBtn24->hide();
+    buildHiddenCallControls(sheet);
 }
 
 void TForm1::buildAreaTab(QWidget* sheet) {
@@ -147,6 +149,7 @@ void TForm1::buildKeyValueTab(QWidget* sheet) {
     Edit31 = ui::newEdit(sheet, {424, 371, 57, 25});
     Edit31->setReadOnly(true);
     Edit31->hide();
+    buildOldKeyList(sheet);
 }
 
 void TForm1::buildKeypadTab(QWidget* sheet) {

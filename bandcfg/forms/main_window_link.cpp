@@ -30,6 +30,12 @@ void TForm1::SpeedButton1Click() { new TForm7; }
 // Each press makes another dialog, owned by the application; it shows itself.
 void TForm1::Button3Click() { new TForm11; }
 
+void TForm1::showWriteProgress(int steps) {
+    PB1->setMax(steps);
+    PB1->setPosition(0);
+    PB1->show();
+}
+
 void TForm1::FormClose() {
     setDataLinkDisplay(nullptr);
     CloseDataPort();
@@ -47,7 +53,10 @@ void TForm1::showReportedCode(uint32_t code, uint8_t keyNumber) {
 
 bool TForm1::customKeysChecked() { return CheckBox1->isChecked(); }
 
-void TForm1::focusPairingGrid() {}
+// The grid lies beneath the page control and out of the Tab order: it takes
+// the keys until the user clicks a control or presses Tab, which goes on to
+// the first control of the toolbar.
+void TForm1::focusPairingGrid() { StringGrid2->setFocus(); }
 
 void TForm1::showDonePicture() { Image2->show(); }
 void TForm1::hideDonePicture() { Image2->hide(); }

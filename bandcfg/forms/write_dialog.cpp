@@ -9,7 +9,6 @@
 #include "bandcfg/forms/main_window.h"
 #include "common/data_port.h"
 #include "common/language.h"
-#include "common/messages.h"
 #include "platform/ui/conversion.h"
 
 namespace bandcfg {
@@ -49,36 +48,10 @@ void gatherCallers(const std::string& pagerId) {
     }
 }
 
-std::array<std::string, 5> textsOf(const std::array<ui::Edit*, 5>& edits) {
-    std::array<std::string, 5> texts;
-    for (size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text();
-    return texts;
-}
-
-// The link's first stage: the pairing list is cleared when pairing or keypad
-// records go out; a write of custom keys alone clears the keys instead; with
-// neither, only the pager ID is written.
-uint8_t firstWriteStage(const QZ274_info_class& d) {
-    if (d.GlyphPairingCount > 0 || d.TextPairingCount > 0 || d.KeypadRecordCount > 0) return CmdClearPairing;
-    if (d.CustomKeyCount > 0) return CmdClearCustomKeys;
-    return CmdWritePagerId;
-}
-
 void startWrite() {
-    QZ274_info_class& d = DeviceImage;
-    d.ReadDone = 0;
-    d.NextCommand = firstWriteStage(d);
-    d.GlyphPairingIndex = 0;
-    d.TextPairingIndex = 0;
-    d.KeypadIndex = 0;
-    d.CustomKeyIndex = 0;
-    d.LabelGlyphIndex = 0;
-    d.KeyGlyphIndex = 0;
+    DeviceImage.ReadDone = 0;
     // The build has set StaffGlyphIndex to 0.
-    Form1->PB1->setMax(d.GlyphPairingCount + d.TextPairingCount + d.KeypadRecordCount + d.CustomKeyCount +
-                       d.LabelGlyphBlocks + d.KeyGlyphBlocks);
-    Form1->PB1->setPosition(0);
-    Form1->PB1->show();
+    Form1->showWriteProgress(StartImageWrite());
 }
 
 }  // namespace
@@ -175,18 +148,14 @@ void TForm11::BitBtn5Click() {
     WriteNameFlag = CheckBox5->isChecked() ? 1 : 0;
     StaffNameToWrite = StaffComboNames[entry];
     gatherCallers(pagerId);
-    ImageOverflow overflow = BuildDownloadImage(textsOf(Form1->KeyNameEdits), textsOf(Form1->KeyValueEdits),
+    ImageOverflow overflow = BuildDownloadImage(TextsOf(Form1->KeyNameEdits), TextsOf(Form1->KeyValueEdits),
                                                 Form1->CheckBox1->isChecked(), StaffNameToWrite);
     DeviceImage.TargetPagerId = static_cast<uint16_t>(ui::StrToInt(pagerId));
 
     // A wristband that cannot take the whole image is not written at all: the
     // operator is told what does not fit and may choose again or cancel.
     if (!WriteNameFlag) overflow.staffName = false;
-    if (overflow.any()) {
-        const OverflowTexts texts = DescribeOverflow(overflow);
-        ShowMessage(MessageKind::Refusal, texts.chinese, texts.english);
-        return;
-    }
+    if (RefuseOverflow(overflow)) return;
 
     // A closed port starts nothing and says nothing; Write can be pressed again.
     if (DataPortOpen == 0) return;

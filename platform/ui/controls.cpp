@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QValidator>
 
 #include <limits>
 
@@ -74,6 +75,21 @@ void Edit::setHint(const std::string& hint) {
 }
 
 std::string Edit::text() const { return toUtf8(QLineEdit::text()); }
+
+namespace {
+
+class UpperCase : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+void Edit::setUpperCase() { setValidator(new UpperCase(this)); }
 
 void Edit::setText(const std::string& text) {
     setIfChanged(QLineEdit::text(), text, [this](const QString& t) { QLineEdit::setText(t); });
@@ -213,6 +229,14 @@ std::vector<std::string> Memo::lines() const {
 
 GroupBox::GroupBox(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::NoFrame); }
 
+CaptionedGroupBox::CaptionedGroupBox(QWidget* parent, const std::string& caption)
+    : QGroupBox(toQString(caption), parent) {}
+
+void CaptionedGroupBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    dispatch(this, onMouseDown);
+}
+
 Image::Image(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
     setAlignment(Qt::AlignCenter);
@@ -235,6 +259,8 @@ PageControl::PageControl(QWidget* parent) : QTabWidget(parent) {
     tabBar()->setStyleSheet(
         "QTabBar::tab { padding: 4px 5px; border: 1px solid #b0b0b0; background: #e4e4e4; }"
         "QTabBar::tab:selected { background: #ffffff; border-bottom: none; }");
+    // Opaque: what lies beneath it stays unseen.
+    setAutoFillBackground(true);
 }
 
 QWidget* PageControl::addSheet(const std::string& caption) {

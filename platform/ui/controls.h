@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,6 +85,8 @@ public:
     void setText(const std::string& text);
     // The hint shown when the mouse rests on the box.
     void setHint(const std::string& hint);
+    // Letters typed or pasted become upper case (text set by code stays as it is).
+    void setUpperCase();
 
     Handler onChange;
     KeyHandler onKeyPress;
@@ -154,6 +157,17 @@ public:
     explicit GroupBox(QWidget* parent);
 };
 
+// A group box with a caption in its frame. A mouse press on it (or on a label
+// in it) is its own and never reaches the window.
+class CaptionedGroupBox : public QGroupBox {
+public:
+    CaptionedGroupBox(QWidget* parent, const std::string& caption);
+    Handler onMouseDown;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
 class Image : public QLabel {
 public:
     explicit Image(QWidget* parent);
@@ -168,6 +182,8 @@ public:
     void setPosition(int position);
 };
 
+// Tabs over sheets. The page control is opaque: a control that lies beneath
+// it is not seen.
 class PageControl : public QTabWidget {
 public:
     explicit PageControl(QWidget* parent);

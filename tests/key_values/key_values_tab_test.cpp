@@ -28,14 +28,6 @@ constexpr uint32_t MedGray = 0xA0A0A4;
 
 uint32_t fieldColor(const QWidget* w) { return w->palette().color(QPalette::Base).rgb() & 0xFFFFFF; }
 
-// Types each character as one key press carrying it (QTest spells ASCII only).
-void typeText(QWidget* edit, const char* utf8) {
-    for (QChar c : QString::fromUtf8(utf8)) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-    }
-}
-
 class KeyValuesTab : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -256,7 +248,7 @@ TEST_F(KeyValuesTab, AnOverLongNameIsDroppedWithTheChineseMessageInBothLanguages
         boxes.boxes.clear();
         name(2)->setText("");
 
-        typeText(name(2), "护士站台A");  // 9 bytes
+        testsupport::typeText(name(2), "护士站台A");  // 9 bytes
         EXPECT_EQ(name(2)->text(), "护士站台A");
         EXPECT_TRUE(boxes.boxes.empty());
 

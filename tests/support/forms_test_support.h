@@ -1,7 +1,7 @@
 #pragma once
 // Support for tests that build real windows (off screen): a recorder that
-// answers every message box, and the processing of pending window events;
-// with the program folder and its store file (program_folder.h).
+// answers every message box, the processing of pending window events and
+// typed text; with the program folder and its store file (program_folder.h).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,8 @@
 
 #include "platform/ui/message_box.h"
 #include "program_folder.h"
+
+class QWidget;
 
 namespace testsupport {
 
@@ -31,5 +33,9 @@ public:
 
 // Processes pending window events (deferred deletes included).
 void processEvents();
+
+// Types each character of a UTF-8 text as one key press carrying it, as an
+// input method delivers Chinese characters (QTest spells ASCII only).
+void typeText(QWidget* widget, const char* utf8);
 
 }  // namespace testsupport

@@ -11,43 +11,8 @@
 namespace {
 
 using fixtures::Bytes;
-using fixtures::dataFrame;
 
 const Bytes kPoll = {0xA5, 0x01, 0x00, 0x00, 0xA6};
-
-// A record or block index (two bytes) followed by n bytes of a table or area.
-Bytes indexed(uint8_t first, uint8_t second, const uint8_t* bytes, size_t n) {
-    Bytes data = {first, second};
-    data.insert(data.end(), bytes, bytes + n);
-    return data;
-}
-
-// Every frame of one write as the image built at Write says it must go out.
-std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const Bytes& staffNameField) {
-    std::vector<Bytes> frames = {{0xA5, 0x10, 0x00, 0x00, 0xB5}};
-    for (uint8_t i = 0; i < d.GlyphPairingCount; ++i)
-        frames.push_back(dataFrame(0x03, indexed(0, i, d.GlyphPairingRecords[i].data(), 32)));
-    for (uint8_t i = 0; i < d.TextPairingCount; ++i)
-        frames.push_back(dataFrame(0x03, indexed(0, i, d.TextPairingRecords[i].data(), 14)));
-    for (uint8_t b = 0; b < d.LabelGlyphBlocks; ++b)
-        frames.push_back(dataFrame(0x14, indexed(b, 0, d.LabelGlyphArea.data() + 256 * b, 256)));
-    for (uint8_t i = 0; i < d.KeypadRecordCount; ++i)
-        frames.push_back(dataFrame(0x16, indexed(0, i, d.KeypadRecords[i].data(), 32)));
-    frames.push_back(
-        dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8), static_cast<uint8_t>(d.TargetPagerId)}));
-    for (uint8_t n = 0; n < d.CustomKeyCount; ++n) {
-        const uint8_t value = d.KeyValues[n] == 0 ? 0xFE : d.KeyValues[n];
-        Bytes data = indexed(0, n, &value, 1);
-        data.insert(data.end(), d.CustomKeyRecords[n].begin(), d.CustomKeyRecords[n].begin() + 12);
-        frames.push_back(dataFrame(0x23, data));
-    }
-    for (uint8_t b = 0; b < d.KeyGlyphBlocks; ++b)
-        frames.push_back(dataFrame(0x24, indexed(b, 0, d.KeyGlyphArea.data() + 256 * b, 256)));
-    frames.push_back(dataFrame(0x36, staffNameField));
-    for (uint8_t b = 0; b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
-        frames.push_back(dataFrame(0x34, indexed(b, 0, d.StaffGlyphArea.data() + 256 * b, 256)));
-    return frames;
-}
 
 // Command byte and length field of each frame; -1 when the length field does
 // not match the frame's size.
@@ -148,7 +113,7 @@ TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff
     EXPECT_NE(first(frames[4], 6, 72), Bytes(72, 0)) << "the first label's glyphs are drawn";
 
     // Every byte, against the image built at Write.
-    EXPECT_EQ(frames, framesOfImage(*image, first(nameFrame, 4, 10)));
+    EXPECT_EQ(frames, writetest::framesOfImage(*image, first(nameFrame, 4, 10)));
 }
 
 // A wristband whose label area is just full: 50 callers labelled 三楼病房,
@@ -183,7 +148,7 @@ TEST_F(WriteEndToEndTest, AnImageThatJustFitsIsWrittenWhole) {
     repeat(shape, 0x36, 0x0A, 1);
     repeat(shape, 0x34, 0x102, 2);
     ASSERT_EQ(shapeOf(frames), shape);
-    EXPECT_EQ(frames, framesOfImage(*image, {0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(frames, writetest::framesOfImage(*image, Bytes{0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

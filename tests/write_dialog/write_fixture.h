@@ -7,8 +7,10 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,46 @@
 using namespace bandcfg;
 
 namespace writetest {
+
+using fixtures::Bytes;
+using fixtures::dataFrame;
+
+// A record or block index (two bytes) followed by n bytes of a table or area.
+inline Bytes indexed(uint8_t first, uint8_t second, const uint8_t* bytes, size_t n) {
+    Bytes data = {first, second};
+    data.insert(data.end(), bytes, bytes + n);
+    return data;
+}
+
+// Every frame of one write with pairing or keypad records, as the image built
+// for it says they must go out; the staff name's frames end it when a name
+// field is given.
+inline std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const std::optional<Bytes>& staffNameField) {
+    std::vector<Bytes> frames = {{0xA5, 0x10, 0x00, 0x00, 0xB5}};
+    for (uint8_t i = 0; i < d.GlyphPairingCount; ++i)
+        frames.push_back(dataFrame(0x03, indexed(0, i, d.GlyphPairingRecords[i].data(), 32)));
+    for (uint8_t i = 0; i < d.TextPairingCount; ++i)
+        frames.push_back(dataFrame(0x03, indexed(0, i, d.TextPairingRecords[i].data(), 14)));
+    for (uint8_t b = 0; b < d.LabelGlyphBlocks; ++b)
+        frames.push_back(dataFrame(0x14, indexed(b, 0, d.LabelGlyphArea.data() + 256 * b, 256)));
+    for (uint8_t i = 0; i < d.KeypadRecordCount; ++i)
+        frames.push_back(dataFrame(0x16, indexed(0, i, d.KeypadRecords[i].data(), 32)));
+    frames.push_back(
+        dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8), static_cast<uint8_t>(d.TargetPagerId)}));
+    for (uint8_t n = 0; n < d.CustomKeyCount; ++n) {
+        const uint8_t value = d.KeyValues[n] == 0 ? 0xFE : d.KeyValues[n];
+        Bytes data = indexed(0, n, &value, 1);
+        data.insert(data.end(), d.CustomKeyRecords[n].begin(), d.CustomKeyRecords[n].begin() + 12);
+        frames.push_back(dataFrame(0x23, data));
+    }
+    for (uint8_t b = 0; b < d.KeyGlyphBlocks; ++b)
+        frames.push_back(dataFrame(0x24, indexed(b, 0, d.KeyGlyphArea.data() + 256 * b, 256)));
+    if (!staffNameField) return frames;
+    frames.push_back(dataFrame(0x36, *staffNameField));
+    for (uint8_t b = 0; b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
+        frames.push_back(dataFrame(0x34, indexed(b, 0, d.StaffGlyphArea.data() + 256 * b, 256)));
+    return frames;
+}
 
 // The visible dialog of the class opened last, or nullptr.
 template <class Dialog>
