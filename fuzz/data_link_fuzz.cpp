@@ -3,10 +3,11 @@
 // first stage, or runs a read from a chosen point. Every handler is reached by
 // a good reply with its command byte, whatever stage runs.
 //
-// After every step the link's state must hold together, and the frame it sent
-// must be well formed and carry only the record or glyph block its index names,
-// zeros past the table: the device image is one object to AddressSanitizer, so
-// a read past one of its tables shows only here.
+// After every step the link's state must hold together, the parts of the image
+// it only reads must be unchanged, and the frame it sent must be well formed and
+// carry only the record or glyph block its index names, zeros past the table:
+// the device image is one object to AddressSanitizer, so a read or write past
+// one of its tables shows only here.
 //
 // Input: a header of 9 bytes, then chunks.
 //   byte 0     0 idle, 1 a write, 2 a read (modulo 3)
@@ -16,11 +17,12 @@
 //              a read: byte 2 picks the point it starts from (glyph labels, text
 //              labels, keypads, custom keys), byte 3 how far into it
 // A chunk: one byte h, then its bytes. h & 0x3F is their number (63: the two
-// bytes after h give it, at most 1024). h & 0x40 wraps them as a reply to the
-// frame sent last (start byte, its command, the length, the checksum; with
-// h & 0x80 a wrong checksum); otherwise h & 0x80 makes their last byte the
-// checksum of the others. The first chunk arrives before anything was sent:
-// the step that reads it finds the link idle and starts the write or read.
+// bytes after h give it, at most 1024). h & 0x40 wraps them as a reply: start
+// byte, a command, the length, the checksum (with h & 0x80 a wrong one); the
+// command is the byte before the bytes, 0 for that of the frame sent last.
+// Otherwise h & 0x80 makes their last byte the checksum of the others. The
+// first chunk arrives before anything was sent: the step that reads it finds
+// the link idle and starts the write or read.
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
@@ -214,15 +216,18 @@ Bytes nextChunk(InputReader& in, uint8_t lastCommand) {
         const size_t high = in.byte();
         length = (high << 8 | in.byte()) % (kLongestChunk + 1);
     }
-    Bytes bytes = in.bytes(length);
     const bool checksumBit = (h & 0x80) != 0;
     if (h & 0x40) {
-        Bytes reply = {0xA5, lastCommand, static_cast<uint8_t>(bytes.size() >> 8), static_cast<uint8_t>(bytes.size())};
+        const uint8_t chosen = in.byte();
+        const uint8_t command = chosen == 0 ? lastCommand : chosen;
+        const Bytes bytes = in.bytes(length);
+        Bytes reply = {0xA5, command, static_cast<uint8_t>(bytes.size() >> 8), static_cast<uint8_t>(bytes.size())};
         reply.insert(reply.end(), bytes.begin(), bytes.end());
         const uint8_t sum = Checksum8(reply.data(), static_cast<uint16_t>(reply.size()));
         reply.push_back(checksumBit ? static_cast<uint8_t>(sum + 1) : sum);
         return reply;
     }
+    Bytes bytes = in.bytes(length);
     if (checksumBit && !bytes.empty())
         bytes.back() = Checksum8(bytes.data(), static_cast<uint16_t>(bytes.size() - 1));
     return bytes;
@@ -312,6 +317,18 @@ void checkReadBack(const ReadBackList& list, bool (*isId)(const std::string&)) {
 
 bool isEmpty(const std::string& text) { return text.empty(); }
 
+// The link writes counts, indexes, flags, key values and the read-back lists;
+// the records, glyph areas and glyph offsets it only reads.
+void checkImageOnlyRead() {
+    const QZ274_info_class& d = DeviceImage;
+    const QZ274_info_class& p = patternImage();
+    FUZZ_CHECK(d.GlyphPairingRecords == p.GlyphPairingRecords && d.TextPairingRecords == p.TextPairingRecords);
+    FUZZ_CHECK(d.KeypadRecords == p.KeypadRecords && d.CustomKeyRecords == p.CustomKeyRecords);
+    FUZZ_CHECK(d.LabelGlyphArea == p.LabelGlyphArea && d.KeyGlyphArea == p.KeyGlyphArea);
+    FUZZ_CHECK(d.StaffGlyphArea == p.StaffGlyphArea);
+    FUZZ_CHECK(d.LabelGlyphOffsets == p.LabelGlyphOffsets && d.KeyGlyphOffsets == p.KeyGlyphOffsets);
+}
+
 struct Before {
     uint8_t busy;
     int8_t failCount;
@@ -334,6 +351,7 @@ void checkState(const Before& before) {
     FUZZ_CHECK(boxes <= 1);
     if (boxes == 1) FUZZ_CHECK(before.busy && before.failCount == 4 && !DataLinkBusy && d.FailCount == 0);
 
+    checkImageOnlyRead();
     checkReadBack(d.ReadBackGlyphList, isHexId);
     checkReadBack(d.ReadBackTextList, isHexId);
     checkReadBack(d.ReadBackKeypadList, isNumber);
