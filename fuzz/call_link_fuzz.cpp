@@ -18,7 +18,6 @@
 #include "fuzz/fuzz_checks.h"
 #include "tests/fixtures/pseudo_terminal.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -70,8 +69,7 @@ struct Line {
     Bytes takeSentCommand(size_t size) {
         Bytes command;
         while (command.size() < size) {
-            pollfd p{transmitter.master(), POLLIN, 0};
-            FUZZ_CHECK(::poll(&p, 1, kFrameTimeoutMs) == 1);
+            FUZZ_CHECK(WaitForBytes(transmitter.master(), kFrameTimeoutMs));
             uint8_t buffer[64];
             const ssize_t got = ::read(transmitter.master(), buffer, sizeof buffer);
             if (got > 0) command.insert(command.end(), buffer, buffer + got);

@@ -32,7 +32,6 @@
 #include "platform/ui/message_box.h"
 #include "tests/fixtures/pseudo_terminal.h"
 
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -96,8 +95,7 @@ struct Line {
         Bytes frame;
         for (;;) {
             if (frame.size() >= 4 && frame.size() >= frameSize(frame)) break;
-            pollfd p{wristband.master(), POLLIN, 0};
-            FUZZ_CHECK(::poll(&p, 1, kFrameTimeoutMs) == 1);
+            FUZZ_CHECK(WaitForBytes(wristband.master(), kFrameTimeoutMs));
             uint8_t buffer[512];
             const ssize_t got = ::read(wristband.master(), buffer, sizeof buffer);
             if (got > 0) frame.insert(frame.end(), buffer, buffer + got);

@@ -1,6 +1,9 @@
 #include "fuzz/fuzz_checks.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,6 +67,15 @@ bool IsValidUtf8(std::string_view text) {
         i += point->length;
     }
     return true;
+}
+
+bool WaitForBytes(int fd, int timeoutMs) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, timeoutMs);
+        if (ready >= 0) return ready == 1;
+        if (errno != EINTR) return false;
+    }
 }
 
 uint8_t InputReader::byte() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: a check that stops the run with the failed
 // condition (libFuzzer then keeps the input that broke it), UTF-8 decoding,
-// and a reader that takes an input apart from the front.
+// a reader that takes an input apart from the front, and a wait for bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +19,10 @@
 std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text);
 
 bool IsValidUtf8(std::string_view text);
+
+// Waits up to timeoutMs until the descriptor has bytes to read. libFuzzer's
+// timeout alarm interrupts a wait; it goes on after it.
+bool WaitForBytes(int fd, int timeoutMs);
 
 class InputReader {
 public:
