@@ -69,6 +69,7 @@ struct Line {
     int boxes = 0;
 
     Line() {
+        DataPortName = "ttyUSB0";
         setDataLinkDisplay(&display);
         ui::setMessageBoxResponder([this](const ui::MessageBoxCall&) {
             ++boxes;
@@ -85,7 +86,7 @@ struct Line {
     void clear() {
         tcflush(wristband.slave(), TCIFLUSH);
         wristband.receiveFromPort(0);
-        if (!DataPortOpen) OpenDataPortQuietly("ttyUSB0");
+        if (!DataPortOpen) OpenDataPortQuietly(DataPortName);
         FUZZ_CHECK(DataPortOpen == 1);
     }
 
