@@ -244,8 +244,13 @@ Port::Status Port::clearError() {
         status.errors = LineBroken;
         return status;
     }
+    // A signal that interrupts the check says nothing about the line: ask again.
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+    int polled;
+    do {
+        polled = ::poll(&p, 1, 0);
+    } while (polled < 0 && errno == EINTR);
+    if (polled < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) {
         status.errors = LineBroken;
         return status;
     }

@@ -56,6 +56,8 @@ struct Scenario {
     const char* table;
 };
 
+std::ostream& operator<<(std::ostream& out, const Scenario& c) { return out << c.name; }
+
 const Scenario Scenarios[] = {
     {"Area", "insert into Area_Table values('HALL')", [](TForm1& f) { return f.BitBtn13; },
      [](ui::Dialog& d, bool duplicate) { static_cast<TForm5&>(d).Edit1->setText(duplicate ? "HALL" : "WARD"); },

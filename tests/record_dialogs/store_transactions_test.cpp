@@ -27,6 +27,8 @@ Dialog* shownDialog() {
     return nullptr;
 }
 
+std::ostream& operator<<(std::ostream& out, const Command& c) { return out << c.name; }
+
 const Command Commands[] = {
     {"StaffEdit",
      "insert into STUFF_Table values('Ann','12','A07','Male','','');"

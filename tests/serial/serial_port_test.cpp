@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +153,38 @@ TEST_F(SerialPortTest, HangUpIsABrokenLine) {
     line.comeBack();
     EXPECT_TRUE(port.open("ttyUSB0"));
     EXPECT_EQ(port.clearError().errors, 0u);
+}
+
+// A timer signal every 20 µs, to a handler that does not restart system calls.
+class FrequentSignals {
+public:
+    FrequentSignals() {
+        struct sigaction action{};
+        action.sa_handler = [](int) {};
+        sigaction(SIGALRM, &action, &previousAction_);
+        const itimerval every{{0, 20}, {0, 20}};
+        setitimer(ITIMER_REAL, &every, &previousTimer_);
+    }
+    ~FrequentSignals() {
+        setitimer(ITIMER_REAL, &previousTimer_, nullptr);
+        sigaction(SIGALRM, &previousAction_, nullptr);
+    }
+
+private:
+    struct sigaction previousAction_{};
+    itimerval previousTimer_{};
+};
+
+TEST_F(SerialPortTest, ASignalDuringTheStatusCheckIsNoBrokenLine) {
+    serial::Port port = openConfigured();
+    int broken = 0;
+    {
+        FrequentSignals signals;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+        while (std::chrono::steady_clock::now() < end)
+            if (port.clearError().errors & serial::LineBroken) ++broken;
+    }
+    EXPECT_EQ(broken, 0);
 }
 
 TEST_F(SerialPortTest, SecondOpenInThisProcessIsRefusedUntilClosed) {

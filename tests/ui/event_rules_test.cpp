@@ -318,6 +318,8 @@ struct Rule {
     void (*check)();
 };
 
+std::ostream& operator<<(std::ostream& out, const Rule& c) { return out << c.name; }
+
 const Rule Rules[] = {
     {"TimerTicksUnderABoxFromItsOwnHandler", timerTicksUnderABoxFromItsOwnHandler},
     {"TimerTicksUnderABoxFromAnotherHandler", timerTicksUnderABoxFromAnotherHandler},

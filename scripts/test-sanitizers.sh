@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ and runs it. Any finding fails the test that made it: undefined
+# behaviour is not recovered from, and leaks are reported at each test's exit
+# (Qt's own allocations are all released by then, so no suppressions are needed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-packages.sh --tests
+
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+if [ ! -f build-asan/build.ninja ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
+fi
+cmake --build build-asan
+cd build-asan
+ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+UBSAN_OPTIONS=print_stacktrace=1 \
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
