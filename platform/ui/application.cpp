@@ -44,14 +44,20 @@ void installQtMessageBoxes() {
     });
 }
 
-Application::Application(int& argc, char** argv) : app_(argc, argv) {
-    // The desktop's sans font in Arial's metrics where installed, so that
-    // captions fit the places the layouts give them; Chinese falls back to
-    // the CJK font.
+void setProgramFont() {
+    // The desktop's sans font in Arial's metrics where installed, drawn 93 %
+    // as wide: the layouts' pixel sizes were made for a narrower face, and a
+    // caption that fitted its place there ("Keypad Name" in its column) fits
+    // here. Chinese falls back to the CJK font.
     QFont font("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
+    font.setStretch(93);
     QApplication::setFont(font);
+}
+
+Application::Application(int& argc, char** argv) : app_(argc, argv) {
+    setProgramFont();
     installQtMessageBoxes();
 }
 

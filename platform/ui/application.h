@@ -17,6 +17,9 @@ private:
     QApplication app_;
 };
 
+// The programs' font: the desktop's sans font at the layouts' default size.
+void setProgramFont();
+
 // Installs the Qt message box as the presenter of ui::MessageBox.
 void installQtMessageBoxes();
 
