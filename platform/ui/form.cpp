@@ -15,7 +15,11 @@ namespace {
 
 // The top-left corner of a frame of `size` centred on `centre` and moved
 // inside `area`; a frame larger than the area starts at its top-left corner.
-QPoint placeInside(QPoint centre, QSize size, const QRect& area) {
+// At a fractional or odd scale the frame's margins are rounded to whole
+// device-independent pixels and may come out short of the real ones by up to
+// one: one pixel is kept spare at the right and bottom.
+QPoint placeInside(QPoint centre, QSize frame, const QRect& area) {
+    const QSize size = frame + QSize(1, 1);
     if (size.width() > area.width() || size.height() > area.height()) return area.topLeft();
     const int left = std::clamp(centre.x() - size.width() / 2, area.left(), area.left() + area.width() - size.width());
     const int top = std::clamp(centre.y() - size.height() / 2, area.top(), area.top() + area.height() - size.height());
