@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; with --tests also what the
-# tests and benchmarks need, with --desktop what a virtual desktop session
-# needs (scripts/desktop-session.sh). Quick when everything is there.
+# tests and benchmarks need, with --desktop what the virtual desktop session
+# (scripts/desktop-session.sh) and the screenshots need. Quick when everything
+# is there.
 set -euo pipefail
 
 packages=(
@@ -12,7 +13,7 @@ packages=(
 for group in "$@"; do
   case "$group" in
   --tests) packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev libfreetype-dev) ;;
-  --desktop) packages+=(xvfb openbox xdotool x11-utils imagemagick socat) ;;
+  --desktop) packages+=(xvfb openbox xdotool x11-utils imagemagick) ;;
   *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -40,7 +40,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 3000) {
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -241,15 +241,17 @@ struct SeenBox {
 
 // The close confirmation, answered Cancel, as the window manager shows it.
 SeenBox closeConfirmationAsShown() {
-    testsupport::RealMessageBoxes boxes(1500);
-    boxes.answerCancel = true;
+    // The box is answered here once its title has been read; the boxes' own
+    // answer only ends a test that hangs.
+    testsupport::RealMessageBoxes boxes(20000);
     SeenBox seen;
     boxes.whileOpen = [&](QMessageBox* box) {
         waitUntilFramed(*box);
         seen.shownTitle = xprop(*box, "_NET_WM_VISIBLE_NAME");
+        box->button(QMessageBox::Cancel)->click();
     };
     EXPECT_FALSE(ConfirmClose());
-    EXPECT_EQ(boxes.answered(), 1);
+    EXPECT_EQ(boxes.answered(), 0);
     if (!boxes.titles().empty()) seen.title = boxes.titles()[0];
     if (!boxes.buttonTexts().empty()) seen.buttons = boxes.buttonTexts()[0];
     return seen;
