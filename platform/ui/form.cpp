@@ -15,9 +15,9 @@ namespace {
 
 // The top-left corner of a frame of `size` centred on `centre` and moved
 // inside `area`; a frame larger than the area starts at its top-left corner.
-// At a fractional or odd scale the frame's margins are rounded to whole
-// device-independent pixels and may come out short of the real ones by up to
-// one: one pixel is kept spare at the right and bottom.
+// At a scale other than 1 the frame's margins, counted in device-independent
+// pixels, are rounded and may come out up to one pixel short of the real
+// frame: one pixel is kept spare at the right and bottom.
 QPoint placeInside(QPoint centre, QSize frame, const QRect& area) {
     const QSize size = frame + QSize(1, 1);
     if (size.width() > area.width() || size.height() > area.height()) return area.topLeft();
