@@ -3,7 +3,6 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "common/messages.h"
-#include "platform/ui/message_box.h"
 
 uint8_t LinkStatusFirstTick = 1;
 
@@ -26,10 +25,7 @@ void showStageDone(LinkStatusView& view) {
 
 void showReadDone(LinkStatusView& view) {
     view.showReadBack();
-    ui::MessageBoxCall call;  // the same Chinese text in both languages
-    call.text = "对码读取成功";
-    call.caption = "系统提示";
-    ui::MessageBox(call);
+    ShowSameTextMessage("对码读取成功", "系统提示");
     view.hideProgress();
 }
 

@@ -29,29 +29,35 @@ KindStyle styleOf(MessageKind kind) {
     return {Buttons::Ok, Icon::None, "", ""};
 }
 
+// A box with the buttons in the program's language of the moment.
+ui::MessageBoxCall boxInLanguage(const std::string& text, const std::string& caption) {
+    ui::MessageBoxCall call;
+    call.text = text;
+    call.caption = caption;
+    call.okText = ByLanguage("确定", "OK");
+    call.cancelText = ByLanguage("取消", "Cancel");
+    return call;
+}
+
 }  // namespace
 
 bool ShowMessage(MessageKind kind, const std::string& chinese, const std::string& english) {
     KindStyle s = styleOf(kind);
-    ui::MessageBoxCall call;
-    call.text = ByLanguage(chinese, english);
-    call.caption = LanguageFlag == 1 ? s.englishCaption : s.chineseCaption;
+    ui::MessageBoxCall call =
+        boxInLanguage(ByLanguage(chinese, english), ByLanguage(s.chineseCaption, s.englishCaption));
     call.buttons = s.buttons;
     call.icon = s.icon;
     return ui::MessageBox(call) == ui::Result::Ok;
 }
 
-void ShowPlainMessage(const std::string& text) {
-    ui::MessageBoxCall call;
-    call.text = text;
-    call.caption = ui::applicationTitle();
-    ui::MessageBox(call);
+void ShowSameTextMessage(const std::string& text, const std::string& caption) {
+    ui::MessageBox(boxInLanguage(text, caption));
 }
 
+void ShowPlainMessage(const std::string& text) { ui::MessageBox(boxInLanguage(text, ui::applicationTitle())); }
+
 ui::Result ShowCustomDialog(const std::string& text, const std::string& caption, ui::Buttons buttons) {
-    ui::MessageBoxCall call;
-    call.text = text;
-    call.caption = caption;
+    ui::MessageBoxCall call = boxInLanguage(text, caption);
     call.buttons = buttons;
     call.custom = true;
     return ui::MessageBox(call);

@@ -20,6 +20,10 @@ enum class MessageKind {
 // Shows the box of the kind with the text of the current language; true when OK was chosen.
 bool ShowMessage(MessageKind kind, const std::string& chinese, const std::string& english);
 
+// A box whose text and caption are the same in both languages: no icon, its
+// OK button in the current language.
+void ShowSameTextMessage(const std::string& text, const std::string& caption);
+
 // The class library's plain message box: the application title as caption, one
 // OK button, the same text in every language.
 void ShowPlainMessage(const std::string& text);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; with --tests also what the
-# tests and benchmarks need. Quick when everything is there.
+# tests and benchmarks need, with --desktop what the virtual desktop session
+# (scripts/desktop-session.sh) and the screenshots need. Quick when everything
+# is there.
 set -euo pipefail
 
 packages=(
@@ -8,9 +10,13 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev sqlite3
   fonts-wqy-microhei fonts-liberation2
 )
-if [ "${1:-}" = "--tests" ]; then
-  packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev libfreetype-dev)
-fi
+for group in "$@"; do
+  case "$group" in
+  --tests) packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev libfreetype-dev) ;;
+  --desktop) packages+=(xvfb openbox xdotool x11-utils imagemagick) ;;
+  *) echo "unknown package group: $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the two programs (nothing else), installs them into their program
-# folder and starts bandcfg there: the records store datarecord.mdb lives
-# beside the program, so the program folder is kept outside the build tree,
-# where no rebuild or clean touches it.
+# folder with a desktop entry for each, and starts bandcfg there: the records
+# store datarecord.mdb lives beside the program, so the program folder is kept
+# outside the build tree, where no rebuild or clean touches it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh
@@ -13,5 +13,28 @@ cmake --build build-programs --target bandcfg bandcall
 program_folder="$HOME/staffcall"
 mkdir -p "$program_folder"
 install -m 755 build-programs/bin/bandcfg build-programs/bin/bandcall "$program_folder/"
+install -m 644 docs/icon.png "$program_folder/staffcall.png"
+
+# A desktop entry for each program, so that the desktop's menu starts it in
+# its program folder, where its records store lives.
+applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$applications"
+desktop_entry() { # program name comment
+  cat >"$applications/staffcall-$1.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=$2
+Comment=$3
+Exec="$program_folder/$1"
+Path=$program_folder
+Icon=$program_folder/staffcall.png
+Terminal=false
+Categories=Office;
+ENTRY
+}
+desktop_entry bandcfg "Staff call configuration (bandcfg)" \
+  "Staff, areas, callers and keypads; programs a wristband pager over its data cable"
+desktop_entry bandcall "Staff call (bandcall)" "Pages the ticked staff through the pager transmitter"
+
 cd "$program_folder"
 exec ./bandcfg

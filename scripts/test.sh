@@ -4,7 +4,7 @@
 # errors (CI does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-packages.sh --tests
+./scripts/install-packages.sh --tests --desktop
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAFFCALL_WERROR="${STAFFCALL_WERROR:-OFF}"
 fi

@@ -2,11 +2,15 @@
 
 #include "bandcall/forms/main_window.h"
 #include "bandcall/globals.h"
+#include "common/forms/pictures.h"
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
     bandcall::InitializeGlobals();
-    ui::RunApplication(argc, argv, "科维乐配置软件", [] { return new bandcall::TForm1; });
+    ui::RunApplication(argc, argv, "科维乐配置软件", [] {
+        QApplication::setWindowIcon(ProgramIcon());
+        return new bandcall::TForm1;
+    });
     bandcall::FinalizeGlobals();
     return 0;
 }

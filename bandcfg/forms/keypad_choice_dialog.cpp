@@ -12,7 +12,7 @@ ui::Rect gridPlace(int i) { return {(i / 10) * 128 + 24, (i % 10) * 24 + 24, 100
 
 }  // namespace
 
-TForm12::TForm12() : ui::Dialog(Form1, 645, 305) {
+TForm12::TForm12(ui::Form* opener) : ui::Dialog(Form1, 645, 305, opener) {
     ui::setFontPx(this, 16);
     for (size_t i = 0; i < CheckBoxes.size(); ++i) {
         CheckBoxes[i] = new ui::CheckBox(this, "");

@@ -12,8 +12,9 @@ namespace bandcfg {
 
 class TForm12 : public ui::Dialog {
 public:
-    // Builds the dialog, runs FormCreate and shows it, centred on the main window.
-    TForm12();
+    // Builds the dialog, runs FormCreate and shows it, centred on the main
+    // window and transient for the write dialog that opened it.
+    explicit TForm12(ui::Form* opener);
 
     std::array<ui::CheckBox*, 50> CheckBoxes;  // CheckBox1 .. CheckBox50
     ui::Button* BitBtn5;                       // OK

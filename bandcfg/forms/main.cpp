@@ -2,11 +2,15 @@
 
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
+#include "common/forms/pictures.h"
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
     bandcfg::InitializeGlobals();
-    ui::RunApplication(argc, argv, "Corvale Config", [] { return new bandcfg::TForm1; });
+    ui::RunApplication(argc, argv, "Corvale Config", [] {
+        QApplication::setWindowIcon(ProgramIcon());
+        return new bandcfg::TForm1;
+    });
     bandcfg::FinalizeGlobals();
     return 0;
 }

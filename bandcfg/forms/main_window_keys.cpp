@@ -4,9 +4,9 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/key_values.h"
+#include "common/messages.h"
 #include "common/records_store.h"
 #include "common/text_rules.h"
-#include "platform/ui/message_box.h"
 
 namespace bandcfg {
 namespace {
@@ -52,7 +52,7 @@ void TForm1::LoadKeyValues() {
 void TForm1::CheckKeyNameLength(ui::Edit& edit) {
     if (!NameTooLong(edit.text(), KeyNameLimitBytes)) return;
     edit.setText("");
-    ui::MessageBox(ui::MessageBoxCall{KeyNameLimitText, KeyNameLimitCaption, ui::Buttons::Ok, ui::Icon::None});
+    ShowSameTextMessage(KeyNameLimitText, KeyNameLimitCaption);
 }
 
 void TForm1::Edit21Change() { CheckKeyNameLength(*KeyNameEdits[0]); }

@@ -136,7 +136,7 @@ void TForm11::BitBtn2Click() {
     const StoreRows rows = Form1->Statements.read("SELECT * FROM KB_Table");
     d.KeypadChoiceCount = std::min<int32_t>(static_cast<int32_t>(rows.size()), d.KeypadChoiceNames.size());
     for (int32_t k = 0; k < d.KeypadChoiceCount; ++k) d.KeypadChoiceNames[k] = rows[k].at(1);
-    new TForm12;
+    new TForm12(this);
 }
 
 void TForm11::BitBtn5Click() {

@@ -23,6 +23,19 @@ void drawPlug(QPainter& g, const QColor& colour) {
     g.drawLine(33, 44, 33, 60);
 }
 
+// A wristband pager, `h` high, from x = 6 to 6 + 1.5 h: a strap with a round face.
+void drawWristband(QPainter& g, int h) {
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(40, 90, 170));
+    g.drawRoundedRect(QRectF(6, h * 0.38, h * 1.5, h * 0.24), 6, 6);
+    g.setBrush(QColor(230, 240, 250));
+    g.setPen(QPen(QColor(40, 90, 170), 4));
+    g.drawEllipse(QRectF(h * 0.45, h * 0.12, h * 0.76, h * 0.76));
+    g.setPen(QPen(QColor(40, 90, 170), 3));
+    g.drawLine(QPointF(h * 0.83, h * 0.5), QPointF(h * 0.83, h * 0.28));
+    g.drawLine(QPointF(h * 0.83, h * 0.5), QPointF(h * 0.98, h * 0.58));
+}
+
 }  // namespace
 
 QPixmap OfflinePicture() {
@@ -64,17 +77,8 @@ QPixmap ToolbarPicture(int width, int height) {
     QPixmap p = blank(width * 2, height * 2);
     QPainter g(&p);
     g.setRenderHint(QPainter::Antialiasing);
-    // A wristband pager: a strap with a round face.
-    int h = height * 2;
-    g.setPen(Qt::NoPen);
-    g.setBrush(QColor(40, 90, 170));
-    g.drawRoundedRect(QRectF(6, h * 0.38, h * 1.5, h * 0.24), 6, 6);
-    g.setBrush(QColor(230, 240, 250));
-    g.setPen(QPen(QColor(40, 90, 170), 4));
-    g.drawEllipse(QRectF(h * 0.45, h * 0.12, h * 0.76, h * 0.76));
-    g.setPen(QPen(QColor(40, 90, 170), 3));
-    g.drawLine(QPointF(h * 0.83, h * 0.5), QPointF(h * 0.83, h * 0.28));
-    g.drawLine(QPointF(h * 0.83, h * 0.5), QPointF(h * 0.98, h * 0.58));
+    const int h = height * 2;
+    drawWristband(g, h);
     QFont f("Sans Serif");
     f.setPixelSize(h * 0.36);
     f.setBold(true);
@@ -82,4 +86,17 @@ QPixmap ToolbarPicture(int width, int height) {
     g.setPen(QColor(40, 90, 170));
     g.drawText(QRectF(h * 1.6, 0, width * 2 - h * 1.6, h), Qt::AlignVCenter | Qt::AlignLeft, "Corvale");
     return p;
+}
+
+QIcon ProgramIcon() {
+    // The toolbar's wristband, 1.5 times as wide as high, centred in a square.
+    constexpr int Side = 128;
+    QPixmap p = blank(Side, Side);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const int h = Side / 1.5;
+    g.translate(-6, (Side - h) / 2.0);
+    drawWristband(g, h);
+    g.end();
+    return QIcon(p);
 }

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -9,6 +10,15 @@
 #include "platform/ui/message_box.h"
 
 namespace ui {
+namespace {
+
+// The window system puts the application name in place of an empty title;
+// a blank one keeps the title bar empty, as the caption asks.
+void showCaptionAsIs(QWidget& window) {
+    if (window.windowTitle().isEmpty()) window.windowHandle()->setTitle(QStringLiteral(" "));
+}
+
+}  // namespace
 
 void installQtMessageBoxes() {
     setMessageBoxPresenter([](const MessageBoxCall& call) {
@@ -22,24 +32,32 @@ void installQtMessageBoxes() {
         // out of sight with it, leaving its loop running. Kept on top, and
         // transient for the window it was opened over.
         QMessageBox box(icon, toQString(call.caption), toQString(call.text), buttons);
+        box.button(QMessageBox::Ok)->setText(toQString(call.okText));
+        if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(toQString(call.cancelText));
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         box.setWindowModality(Qt::ApplicationModal);
-        if (QWidget* opener = QApplication::activeWindow()) {
-            box.winId();
+        box.winId();
+        showCaptionAsIs(box);
+        if (QWidget* opener = QApplication::activeWindow())
             box.windowHandle()->setTransientParent(opener->windowHandle());
-        }
         return execModal(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
     });
 }
 
-Application::Application(int& argc, char** argv) : app_(argc, argv) {
-    // The desktop's sans font in Arial's metrics where installed, so that
-    // captions fit the places the layouts give them; Chinese falls back to
-    // the CJK font.
+void setProgramFont() {
+    // The desktop's sans font in Arial's metrics where installed, drawn 93 %
+    // as wide: the layouts' pixel sizes were made for a narrower face, and a
+    // caption that fitted its place there ("Keypad Name" in its column) fits
+    // here. Chinese falls back to the CJK font.
     QFont font("Liberation Sans");
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
+    font.setStretch(93);
     QApplication::setFont(font);
+}
+
+Application::Application(int& argc, char** argv) : app_(argc, argv) {
+    setProgramFont();
     installQtMessageBoxes();
 }
 

@@ -17,6 +17,10 @@ private:
     QApplication app_;
 };
 
+// The programs' font: the desktop's sans font, a little narrower, at the
+// layouts' default size.
+void setProgramFont();
+
 // Installs the Qt message box as the presenter of ui::MessageBox.
 void installQtMessageBoxes();
 

@@ -282,6 +282,9 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab leave the list for the next or previous control; the
+    // arrow keys move within it.
+    setTabKeyNavigation(false);
     setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setHighlightSections(false);

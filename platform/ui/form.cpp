@@ -4,10 +4,34 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "platform/ui/controls.h"
 
 namespace ui {
+namespace {
+
+// The top-left corner of a frame of `size` centred on `centre` and moved
+// inside `area`; a frame larger than the area starts at its top-left corner.
+// At a scale other than 1 the frame's margins, counted in device-independent
+// pixels, are rounded and may come out up to one pixel short of the real
+// frame: one pixel is kept spare at the right and bottom.
+QPoint placeInside(QPoint centre, QSize frame, const QRect& area) {
+    const QSize size = frame + QSize(1, 1);
+    if (size.width() > area.width() || size.height() > area.height()) return area.topLeft();
+    const int left = std::clamp(centre.x() - size.width() / 2, area.left(), area.left() + area.width() - size.width());
+    const int top = std::clamp(centre.y() - size.height() / 2, area.top(), area.top() + area.height() - size.height());
+    return {left, top};
+}
+
+QScreen* screenAt(QPoint point) {
+    QScreen* screen = QGuiApplication::screenAt(point);
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+}  // namespace
 
 Form::Form() : QWidget(nullptr) { setAttribute(Qt::WA_DeleteOnClose, false); }
 
@@ -29,16 +53,33 @@ void Form::setNoCloseBox() {
 }
 
 void Form::centreOnScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    if (QScreen* screen = QGuiApplication::primaryScreen()) centreAt(screen->availableGeometry().center());
 }
 
 void Form::centreOn(const QWidget* other) {
     if (!other) return centreOnScreen();
-    QRect r = other->frameGeometry();
-    move(r.center() - QPoint(width() / 2, height() / 2));
+    centreAt(other->frameGeometry().center());
+}
+
+// A window's position is that of its frame; a window not yet framed counts
+// as its client area, and is placed again once the window manager has framed it.
+void Form::centreAt(QPoint centre) {
+    QScreen* screen = screenAt(centre);
+    if (!screen) return;
+    framePending_ = !isVisible();
+    move(placeInside(centre, frameGeometry().size(), screen->availableGeometry()));
+}
+
+void Form::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    const QRect frame = frameGeometry();
+    const bool framed = frame != geometry() || windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!framePending_ || !isVisible() || !framed) return;
+    framePending_ = false;
+    QScreen* screen = screenAt(frame.center());
+    if (!screen) return;
+    const QPoint inside = placeInside(frame.center(), frame.size(), screen->availableGeometry());
+    if (inside != frame.topLeft()) move(inside);
 }
 
 void Form::runCreateHandler(const Handler& formCreate) { dispatch(this, formCreate); }
@@ -86,7 +127,10 @@ void Form::mousePressEvent(QMouseEvent* event) {
 
 // --- Dialog
 
-Dialog::Dialog(Form* owner, int clientWidth, int clientHeight) : owner_(owner) {
+Dialog::Dialog(Form* owner, int clientWidth, int clientHeight, Form* opener)
+    : owner_(owner), opener_(opener ? opener : owner) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setClientSize(clientWidth, clientHeight);
     setStayOnTop();
     setBackground(this, ButtonFace);
@@ -98,6 +142,11 @@ Dialog::~Dialog() {
 
 void Dialog::open(const Handler& formCreate, Centre centre) {
     runCreateHandler(formCreate);
+    if (opener_) {
+        opener_->winId();
+        winId();
+        windowHandle()->setTransientParent(opener_->windowHandle());
+    }
     if (centre == Centre::OnOwner)
         centreOn(owner_);
     else

@@ -27,6 +27,9 @@ public:
     void setStayOnTop();
     void setNoTitleBar();
     void setNoCloseBox();
+    // Centred on the screen, or on another window, with the frame inside the
+    // screen's available area; a window larger than the area goes to its
+    // top-left corner, so that its title bar or toolbar stays reachable.
     void centreOnScreen();
     void centreOn(const QWidget* other);
 
@@ -54,22 +57,32 @@ protected:
     CaptionTable captions_;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void centreAt(QPoint centre);
+
     bool released_ = false;
     std::set<const Form*> disabledFor_;
+    // Centred before the window manager framed it: the frame, once known, is
+    // kept inside the screen too.
+    bool framePending_ = false;
 };
 
 // A dialog of a main window, created on demand: owned by the application (a
 // window whose parent is disabled takes no typing, so it has no parent
-// widget), kept on top and centred on its owner.
+// widget), kept on top and centred on its owner. It is transient for the
+// window that opened it: it stays above that window, goes with it when it is
+// minimised and has no taskbar entry of its own; it has no minimise or
+// maximise button.
 class Dialog : public Form {
 public:
     ~Dialog() override;
     Form* owner() const { return owner_; }
 
 protected:
-    Dialog(Form* owner, int clientWidth, int clientHeight);
+    // The opener is the owner unless another dialog of the owner opened it.
+    Dialog(Form* owner, int clientWidth, int clientHeight, Form* opener = nullptr);
 
     enum class Centre { OnOwner, OnScreen };
     // Runs FormCreate, then shows the dialog centred on its owner or on the screen.
@@ -88,6 +101,7 @@ protected:
 
 private:
     QPointer<Form> owner_;
+    QPointer<Form> opener_;
 };
 
 }  // namespace ui

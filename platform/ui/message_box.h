@@ -14,10 +14,13 @@ enum class Result { Ok, Cancel };
 
 struct MessageBoxCall {
     std::string text;
-    std::string caption;
+    std::string caption;  // an empty caption shows an empty title bar
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     bool custom = false;  // a custom message dialog (no icon) rather than the system box
+    // The buttons' texts, in the program's language of the moment.
+    std::string okText = "OK";
+    std::string cancelText = "Cancel";
 };
 
 using MessageBoxHandler = std::function<Result(const MessageBoxCall&)>;

@@ -2,6 +2,7 @@
 // running numbers, the staff ticks and the select-all box.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QTest>
 
 #include <filesystem>
@@ -54,6 +55,42 @@ protected:
     testsupport::MessageBoxRecorder boxes;
     std::unique_ptr<TForm1> form;
 };
+
+// Tab and Shift+Tab move the focus out of each list to the controls of its
+// tab (Add, Edit, Delete, "All"); the arrow keys move within the list.
+TEST_F(RecordLists, TabLeavesEachListAndTheArrowKeysMoveWithinIt) {
+    addStaff(2);
+    sql("insert into Area_Table values('A1')");
+    sql("insert into Area_Table values('A2')");
+    sql("insert into Call_Table values('A1','00000010','1','')");
+    sql("insert into Call_Table values('A1','00000020','1','')");
+    sql("insert into KB_Table values('1','K1')");
+    sql("insert into KB_Table values('2','K2')");
+    form->ReloadAllLists();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const std::vector<std::pair<int, ui::ListView*>> lists = {
+        {0, form->ListView1}, {1, form->ListView4}, {2, form->ListView2}, {4, form->ListView3}};
+    for (auto [sheet, list] : lists) {
+        SCOPED_TRACE(sheet);
+        form->PageControl1->setCurrentIndex(sheet);
+        list->setFocus();
+        list->setCurrentCell(0, 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+
+        // Tab: on to the tab's own controls; Shift+Tab: back out of the list.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Tab);
+        QWidget* next = QApplication::focusWidget();
+        EXPECT_TRUE(next && next != list && list->parentWidget()->isAncestorOf(next));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget* previous = QApplication::focusWidget();
+        EXPECT_TRUE(previous && previous != list && !list->isAncestorOf(previous));
+    }
+}
 
 TEST_F(RecordLists, EachListShowsItsTableWithRunningNumbersAndTheColumnsInOrder) {
     for (ui::ListView* list : {form->ListView1, form->ListView4, form->ListView2, form->ListView3})
