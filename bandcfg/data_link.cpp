@@ -239,11 +239,6 @@ void showProgress(int position) {
     if (display) display->setProgress(position);
 }
 
-int fullProgress() {
-    const QZ274_info_class& d = image();
-    return d.GlyphPairingIndex + d.TextPairingIndex + d.KeypadIndex + d.LabelGlyphIndex + d.KeyGlyphIndex +
-           d.StaffGlyphIndex + d.CustomKeyIndex;
-}
 
 int shortProgress() {
     const QZ274_info_class& d = image();
@@ -327,7 +322,7 @@ void onLabelGlyphsAck() {
 void onKeypadAck() {
     QZ274_info_class& d = image();
     if (++d.KeypadIndex < d.KeypadRecordCount) return;
-    showProgress(fullProgress());
+    showProgress(WriteIndexSum());
     d.KeypadRecordCount = 0;
     chainTo(CmdWritePagerId);
 }
@@ -351,7 +346,7 @@ void onCustomKeyAck() {
 void onKeyGlyphsAck() {
     QZ274_info_class& d = image();
     if (++d.KeyGlyphIndex < d.KeyGlyphBlocks) return;
-    showProgress(fullProgress());
+    showProgress(WriteIndexSum());
     d.KeyGlyphBlocks = 0;
     endSequence(staffNameOrWriteDone());
 }
@@ -359,7 +354,7 @@ void onKeyGlyphsAck() {
 void onStaffGlyphsAck() {
     QZ274_info_class& d = image();
     if (++d.StaffGlyphIndex < d.StaffGlyphBlocks) return;
-    showProgress(fullProgress());
+    showProgress(WriteIndexSum());
     d.StaffGlyphBlocks = 0;
     d.WriteDone = 1;
     endSequence(0);
@@ -516,6 +511,12 @@ void sendIdleFrame() {
 }
 
 }  // namespace
+
+int WriteIndexSum() {
+    const QZ274_info_class& d = image();
+    return d.GlyphPairingIndex + d.TextPairingIndex + d.KeypadIndex + d.LabelGlyphIndex + d.KeyGlyphIndex +
+           d.StaffGlyphIndex + d.CustomKeyIndex;
+}
 
 void ResetDataLinkState() {
     DataPortReopenRequest = 0;

@@ -55,6 +55,9 @@ struct DataLinkDisplay {
     virtual bool customKeysChecked() = 0;
 };
 
+// The progress of a sequence: the sum of the seven write indexes.
+int WriteIndexSum();
+
 // The link's state at process start (the display and the clock stay).
 void ResetDataLinkState();
 

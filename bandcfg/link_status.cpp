@@ -37,8 +37,7 @@ void showWriteDone(LinkStatusView& view) {
 int progressPosition() {
     const QZ274_info_class& d = DeviceImage;
     if (d.CurrentCommand == CmdReadPairing) return d.ReadGlyphSlot + d.ReadTextSlot + d.ReadKeypadSlot;
-    return d.GlyphPairingIndex + d.TextPairingIndex + d.KeypadIndex + d.LabelGlyphIndex + d.KeyGlyphIndex +
-           d.StaffGlyphIndex + d.CustomKeyIndex;
+    return WriteIndexSum();
 }
 
 void showLinkState(LinkStatusView& view) {

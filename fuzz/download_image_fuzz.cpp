@@ -203,15 +203,28 @@ void checkImage(const Options& options, const Build& build) {
 
 // ------------------------------------------------------------ the builds
 
+// What the build left out is what it says it left out: every caller and
+// keypad is in a record or counted as not fitting.
+void checkReport(const ImageOverflow& report) {
+    const QZ274_info_class& d = DeviceImage;
+    const LeftOut& callers = report.callerAreaNames;
+    const LeftOut& keypads = report.keypadNames;
+    FUZZ_CHECK(callers.count >= 0 && callers.count <= callers.of);
+    FUZZ_CHECK(keypads.count >= 0 && keypads.count <= keypads.of);
+    FUZZ_CHECK(d.GlyphPairingCount + d.TextPairingCount + callers.count == callers.of);
+    FUZZ_CHECK(d.KeypadRecordCount + keypads.count == keypads.of);
+}
+
 // True when the build ran to its end; a number that is not one ends it, as
 // it ends the handler that called it.
 bool runBuild(const Options& options, const Build& build) {
     try {
         if (options.fromGrids) {
-            BuildImageFromGrids(build.callers, build.keypads, build.keyNames, build.keyValues, options.customKeys);
+            checkReport(
+                BuildImageFromGrids(build.callers, build.keypads, build.keyNames, build.keyValues, options.customKeys));
         } else {
             gatherRows(build);
-            BuildDownloadImage(build.keyNames, build.keyValues, options.customKeys, build.staffName);
+            checkReport(BuildDownloadImage(build.keyNames, build.keyValues, options.customKeys, build.staffName));
         }
     } catch (const ui::ConversionError&) {
         return false;
