@@ -1,14 +1,50 @@
 #include "application.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QWindow>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 
 namespace ui {
+
+namespace {
+
+// No parent widget: a dialog released while a box or file dialog is open (a
+// handler entered again from its loop may close it) would take that window out
+// of sight with it, leaving its loop running. Kept on top, and transient for
+// the window it was opened over.
+int execOverActiveWindow(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (QWidget* opener = QApplication::activeWindow()) {
+        dialog.winId();
+        dialog.windowHandle()->setTransientParent(opener->windowHandle());
+    }
+    return execModal(dialog);
+}
+
+// "CFG|*cfg|All|*.*" as Qt's name filters "CFG (*cfg)", "All (*)". Several
+// patterns of one caption are separated by semicolons there, by blanks here;
+// "*.*" matches every name, also one without a dot, as it did where the
+// filters were written.
+QStringList nameFiltersOf(const std::string& filter) {
+    const QStringList parts = toQString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            if (pattern == "*.*") pattern = "*";
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
+}  // namespace
 
 void installQtMessageBoxes() {
     setMessageBoxPresenter([](const MessageBoxCall& call) {
@@ -17,18 +53,24 @@ void installQtMessageBoxes() {
                                                                 : QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons =
             call.buttons == Buttons::OkCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok;
-        // No parent widget: a dialog released while its box is open (a handler
-        // entered again from the box's loop may close it) would take the box
-        // out of sight with it, leaving its loop running. Kept on top, and
-        // transient for the window it was opened over.
         QMessageBox box(icon, toQString(call.caption), toQString(call.text), buttons);
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        box.setWindowModality(Qt::ApplicationModal);
-        if (QWidget* opener = QApplication::activeWindow()) {
-            box.winId();
-            box.windowHandle()->setTransientParent(opener->windowHandle());
-        }
-        return execModal(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
+        return execOverActiveWindow(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
+    });
+}
+
+// Qt's own dialog rather than the desktop's: it runs in this process, in the
+// loop that keeps the timers ticking, with the same rules on every desktop.
+void installQtFileDialogs() {
+    setFileDialogPresenter([](const FileDialogCall& call) -> std::optional<std::string> {
+        QFileDialog dialog(nullptr, QString(), toQString(call.initialFolder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        const bool save = call.kind == FileDialogKind::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilters(nameFiltersOf(call.filter));
+        if (execOverActiveWindow(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return toUtf8(dialog.selectedFiles().first());
     });
 }
 
@@ -41,6 +83,7 @@ Application::Application(int& argc, char** argv) : app_(argc, argv) {
     font.setPixelSize(11);
     QApplication::setFont(font);
     installQtMessageBoxes();
+    installQtFileDialogs();
 }
 
 void Application::setTitle(const std::string& title) {
