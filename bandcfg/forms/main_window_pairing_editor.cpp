@@ -32,9 +32,8 @@ void showEditorLimit(const char* text) {
 
 // Columns 1 and 2 of every held row from 1 on.
 std::vector<GridRow> entriesOf(const ui::StringGrid& grid) {
-    std::vector<GridRow> rows;
-    for (int row = 1; row < grid.heldRows(); ++row)
-        rows.push_back({grid.cell(GridNumberColumn, row), grid.cell(GridTextColumn, row)});
+    std::vector<GridRow> rows(static_cast<size_t>(grid.heldRows() - 1));
+    ReadGridRows(grid.cells(), rows);
     return rows;
 }
 
