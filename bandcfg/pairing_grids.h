@@ -20,6 +20,8 @@ inline constexpr int GridTextColumn = 2;
 // Pairing grid: rows 0 to 500, all shown.
 inline constexpr int PairingGridRows = 501;
 inline constexpr int PairingLastRow = 500;
+// A read of a wristband empties pairing rows 1 to 450 before it fills the grid.
+inline constexpr int ReadEmptiedPairingRows = 450;
 // Keypad grid: rows 0 to 20 shown, rows up to 50 held; an add scans rows 1 to 10.
 inline constexpr int KeypadGridShownRows = 21;
 inline constexpr int KeypadGridRows = 51;

@@ -226,8 +226,10 @@ public:
 
     // Writing a wristband (the click of SpeedButton5)
     void Button3Click();
-    // The progress bar, shown at 0 for a write of `steps` steps.
-    void showWriteProgress(int steps);
+    // The progress bar, shown at 0 for a write or read of `steps` steps.
+    void showSequenceProgress(int steps);
+    // Reading a wristband back into the older editors (the click of SpeedButton4)
+    void SpeedButton4Click();
 
     // The pairing configuration file of the older editors: import (the click
     // of SpeedButton2) and export (the click of SpeedButton3)

@@ -226,7 +226,7 @@ void TForm1::SpeedButton5Click() {
     // With no records at all nothing starts: this path never writes the pager ID alone.
     if (d.GlyphPairingCount == 0 && d.TextPairingCount == 0 && d.KeypadRecordCount == 0 && d.CustomKeyCount == 0)
         return;
-    showWriteProgress(StartImageWrite());
+    showSequenceProgress(StartImageWrite());
 }
 
 // --- the hidden call controls
