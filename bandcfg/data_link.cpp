@@ -6,6 +6,7 @@
 #include "common/messages.h"
 #include "platform/text/gbk.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -601,6 +602,45 @@ int StartImageWrite() {
     d.KeyGlyphIndex = 0;
     return d.GlyphPairingCount + d.TextPairingCount + d.KeypadRecordCount + d.CustomKeyCount + d.LabelGlyphBlocks +
            d.KeyGlyphBlocks;
+}
+
+int StartWristbandRead() {
+    QZ274_info_class& d = image();
+    d.ReadPhase = 0;
+    d.ReadGlyphSlot = 0;
+    d.ReadTextSlot = 0;
+    d.ReadKeypadSlot = 0;
+    d.ReadKeySlot = 0;
+    d.GlyphPairingIndex = 0;
+    d.TextPairingIndex = 0;
+    d.KeypadIndex = 0;
+    d.CustomKeyIndex = 0;
+    d.NextCommand = CmdReadPairing;
+    d.ReadDone = 0;
+    return kGlyphSlots + kTextSlots;
+}
+
+namespace {
+
+void appendReadBack(std::vector<GridRow>& rows, const ReadBackList& list, int32_t count) {
+    const int32_t entries = std::clamp<int32_t>(count, 0, static_cast<int32_t>(list.size()));
+    for (int32_t i = 0; i < entries; ++i) rows.push_back({list[i][0], list[i][1]});
+}
+
+}  // namespace
+
+std::vector<GridRow> ReadBackPairingRows() {
+    const QZ274_info_class& d = image();
+    std::vector<GridRow> rows;
+    appendReadBack(rows, d.ReadBackGlyphList, d.GlyphPairingIndex);
+    appendReadBack(rows, d.ReadBackTextList, d.TextPairingIndex);
+    return rows;
+}
+
+std::vector<GridRow> ReadBackKeypadRows() {
+    std::vector<GridRow> rows;
+    appendReadBack(rows, image().ReadBackKeypadList, image().KeypadIndex);
+    return rows;
 }
 
 void WriteDataPort(const uint8_t* bytes, size_t n) {

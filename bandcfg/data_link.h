@@ -11,6 +11,9 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "bandcfg/pairing_grids.h"
 
 // Stage values. Each is the command byte of its frames, except
 // CmdWriteGlyphPairing, whose frames and replies carry CmdWritePairing's byte.
@@ -74,6 +77,19 @@ void setDataLinkClock(LocalClock clock);
 // starts at 0. Returns the steps the progress counts: the records and the
 // label and key glyph blocks.
 int StartImageWrite();
+
+// Starts reading the wristband back: its glyph and text pairing slots, its
+// keypad slots and, while custom key values are in use, its custom key slots.
+// Every read slot and read-back index starts at 0; the lists keep what they
+// held until an entry replaces it. Returns the steps the progress counts (the
+// pairing slots).
+int StartWristbandRead();
+
+// What the last read recorded, packed in order: the glyph pairing entries,
+// then the text pairing entries (identifier, name or code); the keypad
+// entries (number, name).
+std::vector<GridRow> ReadBackPairingRows();
+std::vector<GridRow> ReadBackKeypadRows();
 
 // One tick of the link (Timer7).
 void StepDataLink();

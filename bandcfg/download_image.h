@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 
+#include "bandcfg/pairing_grids.h"
+
 // The value of hexadecimal `text`, all 32 bits kept ("FFFFFFF0" is a valid
 // pattern). Throws ui::ConversionError when the text is not hexadecimal.
 uint32_t ParseHexText(const std::string& text);
@@ -69,13 +71,6 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill);
 [[nodiscard]] ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
                                                const std::array<std::string, 5>& keyValues, bool customKeysChecked,
                                                const std::string& staffName);
-
-// Columns 1 and 2 of a row of the pairing grid (caller ID, label) or of the
-// keypad grid (keypad number, name).
-struct GridRow {
-    std::string number;
-    std::string text;
-};
 
 // The older build from the hidden grid editor: the pairing rows and keypad
 // rows as they stand in their grids (a row with an empty text ends each list)

@@ -51,6 +51,25 @@ void emptyRow(ui::CellTable& grid, int row) {
 
 }  // namespace
 
+void ReadGridRows(const ui::CellTable& grid, std::span<GridRow> rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        rows[i] = {grid.at(GridNumberColumn, row), grid.at(GridTextColumn, row)};
+    }
+}
+
+void WriteGridRows(ui::CellTable& grid, std::span<const GridRow> rows) {
+    for (size_t i = 0; i < rows.size() && static_cast<int>(i) + 1 < grid.rows(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        grid.set(GridNumberColumn, row, rows[i].number);
+        grid.set(GridTextColumn, row, rows[i].text);
+    }
+}
+
+void EmptyGridRows(ui::CellTable& grid, int lastRow) {
+    for (int row = 1; row <= lastRow; ++row) emptyRow(grid, row);
+}
+
 GridAdd AddExtension(ui::CellTable& grid, const std::string& shownId, const std::string& label,
                      const std::string& reportedId) {
     const bool labelsOnly = shownId == NothingReported && holdsChineseCharacter(label);

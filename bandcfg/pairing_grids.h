@@ -8,6 +8,7 @@
 // records store.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/ui/cell_table.h"
@@ -19,11 +20,27 @@ inline constexpr int GridTextColumn = 2;
 // Pairing grid: rows 0 to 500, all shown.
 inline constexpr int PairingGridRows = 501;
 inline constexpr int PairingLastRow = 500;
+// A read of a wristband empties pairing rows 1 to 450 before it fills the grid.
+inline constexpr int ReadEmptiedPairingRows = 450;
 // Keypad grid: rows 0 to 20 shown, rows up to 50 held; an add scans rows 1 to 10.
 inline constexpr int KeypadGridShownRows = 21;
 inline constexpr int KeypadGridRows = 51;
 inline constexpr int KeypadLastShownRow = 20;
 inline constexpr int KeypadAddRows = 10;
+
+// Columns 1 and 2 of a row of the pairing grid (caller ID, label) or of the
+// keypad grid (keypad number, name).
+struct GridRow {
+    std::string number;
+    std::string text;
+};
+
+// Rows 1 to rows.size() of a grid, read into `rows` or set from them (rows
+// beyond the grid's last are dropped).
+void ReadGridRows(const ui::CellTable& grid, std::span<GridRow> rows);
+void WriteGridRows(ui::CellTable& grid, std::span<const GridRow> rows);
+// Empties columns 1 and 2 of rows 1 to lastRow.
+void EmptyGridRows(ui::CellTable& grid, int lastRow);
 
 // A cell's rectangle in the grid's client area; right and bottom one past the cell.
 struct GridCellRect {

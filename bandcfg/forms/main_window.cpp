@@ -27,6 +27,7 @@ TForm1::TForm1() {
     wireLink();
     wireKeyPanel();
     wirePairingEditor();
+    wirePairingFile();
     wireTestGroup();
     centreOnScreen();
     runCreateHandler([this] { FormCreate(); });

@@ -8,12 +8,14 @@
 // layout hides: main_window_hidden_layout.cpp (their controls and places),
 // main_window_key_panel.cpp (older key panel, old key list),
 // main_window_pairing_editor.cpp (pairing and keypad grids, the older write,
-// the hidden call controls), main_window_test_group.cpp (the developer's font dump).
+// the hidden call controls), main_window_pairing_file.cpp (their import and
+// export), main_window_test_group.cpp (the developer's font dump).
 
 #include <array>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/link_status.h"
+#include "bandcfg/pairing_file.h"
 #include "common/records_store.h"
 #include "common/store_statements.h"
 #include "platform/store/store.h"
@@ -36,6 +38,8 @@ public:
     ui::Image* Image4;              // link on line
     ui::Image* Image5;              // fixed picture
     ui::Button* SpeedButton1;       // COM PORT
+    ui::Button* SpeedButton2;       // import the pairing configuration file (not visible)
+    ui::Button* SpeedButton3;       // export it (not visible)
     ui::Button* SpeedButton4;       // read a wristband (not visible)
     ui::Button* SpeedButton5;       // Write Watch
     ui::Button* SpeedButton6;       // Quit
@@ -222,8 +226,15 @@ public:
 
     // Writing a wristband (the click of SpeedButton5)
     void Button3Click();
-    // The progress bar, shown at 0 for a write of `steps` steps.
-    void showWriteProgress(int steps);
+    // The progress bar, shown at 0 for a write or read of `steps` steps.
+    void showSequenceProgress(int steps);
+    // Reading a wristband back into the older editors (the click of SpeedButton4)
+    void SpeedButton4Click();
+
+    // The pairing configuration file of the older editors: import (the click
+    // of SpeedButton2) and export (the click of SpeedButton3)
+    void SpeedButton2Click();
+    void SpeedButton3Click();
 
     // Older key panel and old key list
     void AssignKeyValue(uint8_t number);
@@ -303,12 +314,17 @@ private:
     void wireLink();
     void wireKeyPanel();
     void wirePairingEditor();
+    void wirePairingFile();
     void wireTestGroup();
 
     // The label and keypad name inputs' length rule.
     void checkGridLabelLength(ui::Edit& edit);
     // The keypad and band number inputs' length rule.
     void checkGridNumberLength(ui::Edit& edit);
+    // What the older editors hold, for the pairing configuration file, and
+    // a file's values stored back into them.
+    PairingConfig pairingConfigOfEditors() const;
+    void storePairingConfig(const PairingConfig& config);
     // A row of a grid removed or added by a popup command.
     void deleteGridRow(ui::StringGrid& grid, int row, int lastRow);
     void insertGridRow(ui::StringGrid& grid, int row, int lastRow);

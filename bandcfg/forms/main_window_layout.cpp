@@ -23,6 +23,15 @@ ui::ListView* recordList(QWidget* sheet, const std::vector<ui::ListView::Column>
 // Column widths and alignment; the titles come from the caption table.
 ui::ListView::Column column(int width, bool centred) { return {"", width, centred}; }
 
+// A toolbar button the layout hides, 82 wide, with its Chinese caption and hint in both languages.
+ui::Button* hiddenToolbarButton(ui::GroupBox* toolbar, int left, const char* caption, const char* hint) {
+    ui::Button* button = AddToolbarButton(toolbar, left, 82);
+    button->setCaption(caption);
+    button->setToolTip(ui::toQString(hint));
+    button->hide();
+    return button;
+}
+
 }  // namespace
 
 void TForm1::buildLayout() {
@@ -77,9 +86,9 @@ void TForm1::buildToolbar() {
     SpeedButton1 = AddToolbarButton(GroupBox7, 63, 106);
     SpeedButton5 = AddToolbarButton(GroupBox7, 171, 109);
     SpeedButton6 = AddToolbarButton(GroupBox7, 281, 112);
-    SpeedButton4 = AddToolbarButton(GroupBox7, 708, 82);
-    SpeedButton4->setCaption("读取手环");
-    SpeedButton4->hide();
+    SpeedButton2 = hiddenToolbarButton(GroupBox7, 540, "导入配置", "从文件导入对码信息");
+    SpeedButton3 = hiddenToolbarButton(GroupBox7, 624, "导出配置", "将对码信息导出到文件");
+    SpeedButton4 = hiddenToolbarButton(GroupBox7, 708, "读取手环", "从腕表读取对码信息");
     AddLanguageChoice(GroupBox7, 407, RadioButton7, RadioButton8);
     Image5 = AddToolbarPicture(GroupBox7, 637);
 }

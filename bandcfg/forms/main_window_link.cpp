@@ -1,11 +1,14 @@
 // The data link to the wristband, its display on the main window, the port
-// dialog and the start of a write.
+// dialog, the start of a write and the read of a wristband back into the
+// older editors (whose button the layout hides).
 
 #include <QApplication>
 
+#include "bandcfg/device_image.h"
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/forms/port_dialog.h"
 #include "bandcfg/forms/write_dialog.h"
+#include "bandcfg/pairing_grids.h"
 #include "common/data_port.h"
 #include "common/hex_text.h"
 
@@ -18,6 +21,7 @@ void TForm1::wireLink() {
     Timer2->onTimer = [this] { Timer2Timer(); };
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
     SpeedButton5->onClick = [this] { Button3Click(); };
+    SpeedButton4->onClick = [this] { SpeedButton4Click(); };
 }
 
 void TForm1::Timer7Timer() { StepDataLink(); }
@@ -30,7 +34,17 @@ void TForm1::SpeedButton1Click() { new TForm7; }
 // Each press makes another dialog, owned by the application; it shows itself.
 void TForm1::Button3Click() { new TForm11; }
 
-void TForm1::showWriteProgress(int steps) {
+// Empties the rows a read fills: pairing rows 451 to 500 keep what they hold
+// unless the read brings more than 450 entries.
+void TForm1::SpeedButton4Click() {
+    if (DataPortOpen == 0) return;
+    StringGrid2->moveCurrentCell(0, 0);
+    StringGrid2->changeCells([](ui::CellTable& cells) { EmptyGridRows(cells, ReadEmptiedPairingRows); });
+    StringGrid4->changeCells([](ui::CellTable& cells) { EmptyGridRows(cells, KeypadGridRows - 1); });
+    showSequenceProgress(StartWristbandRead());
+}
+
+void TForm1::showSequenceProgress(int steps) {
     PB1->setMax(steps);
     PB1->setPosition(0);
     PB1->show();
@@ -71,6 +85,17 @@ void TForm1::setLinkOnline(bool online) {
     SpeedButton5->setEnabled(online);
 }
 
-void TForm1::showReadBack() {}
+// The entries packed from row 1; the key panel takes all five slots, read or not.
+void TForm1::showReadBack() {
+    hideGridEditors();
+    StringGrid2->changeCells([](ui::CellTable& cells) { WriteGridRows(cells, ReadBackPairingRows()); });
+    StringGrid4->changeCells([](ui::CellTable& cells) { WriteGridRows(cells, ReadBackKeypadRows()); });
+    for (size_t k = 0; k < KeyPanelValueEdits.size(); ++k) {
+        KeyPanelValueEdits[k]->setText(std::to_string(DeviceImage.KeyValues[k]));
+        KeyPanelNameEdits[k]->setText(DeviceImage.ReadBackKeyList[k][1]);
+    }
+    StringGrid2->moveCurrentCell(0, 0);
+    StringGrid2->viewport()->update();
+}
 
 }  // namespace bandcfg

@@ -32,9 +32,8 @@ void showEditorLimit(const char* text) {
 
 // Columns 1 and 2 of every held row from 1 on.
 std::vector<GridRow> entriesOf(const ui::StringGrid& grid) {
-    std::vector<GridRow> rows;
-    for (int row = 1; row < grid.heldRows(); ++row)
-        rows.push_back({grid.cell(GridNumberColumn, row), grid.cell(GridTextColumn, row)});
+    std::vector<GridRow> rows(static_cast<size_t>(grid.heldRows() - 1));
+    ReadGridRows(grid.cells(), rows);
     return rows;
 }
 
@@ -227,7 +226,7 @@ void TForm1::SpeedButton5Click() {
     // With no records at all nothing starts: this path never writes the pager ID alone.
     if (d.GlyphPairingCount == 0 && d.TextPairingCount == 0 && d.KeypadRecordCount == 0 && d.CustomKeyCount == 0)
         return;
-    showWriteProgress(StartImageWrite());
+    showSequenceProgress(StartImageWrite());
 }
 
 // --- the hidden call controls

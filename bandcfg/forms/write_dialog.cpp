@@ -51,7 +51,7 @@ void gatherCallers(const std::string& pagerId) {
 void startWrite() {
     DeviceImage.ReadDone = 0;
     // The build has set StaffGlyphIndex to 0.
-    Form1->showWriteProgress(StartImageWrite());
+    Form1->showSequenceProgress(StartImageWrite());
 }
 
 }  // namespace

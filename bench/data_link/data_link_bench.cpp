@@ -1,7 +1,7 @@
 // Frame spacing of the data link driven by a real 30 ms precise timer, with
 // the simulated wristband answering on a pseudo-terminal from a second
 // thread. Idle frames should come 300 ms apart (10 ticks), record frames
-// 60 ms apart (2 ticks).
+// 60 ms apart (2 ticks), and a full read of 555 slots should take 555 x 60 ms.
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
@@ -127,8 +127,39 @@ static void BM_RecordFrames(benchmark::State& state) {
     report(state, s, 60.0);
 }
 
+// A full read of a wristband holding nothing: 50 glyph and 450 text pairing
+// slots, 50 keypad slots and 5 custom key slots, one request every 2 ticks,
+// so 555 x 60 ms from the first request to the read's end.
+static void BM_FullRead(benchmark::State& state) {
+    constexpr double TargetSeconds = 555 * 0.060;
+    double seconds = 0;
+    size_t requests = 0;
+    for (auto _ : state) {
+        Clock::time_point end;
+        auto sent = runLink(
+            [](uint8_t command) {
+                return command == CmdReadPairing || command == CmdReadKeypadInfo || command == CmdReadCustomKeys;
+            },
+            [] { StartWristbandRead(); },
+            [&end](int) {
+                if (DeviceImage.ReadDone != 1) return false;
+                end = Clock::now();
+                return true;
+            });
+        requests = sent.size();
+        if (!sent.empty()) seconds = std::chrono::duration<double>(end - sent.front()).count();
+    }
+    state.counters["requests"] = static_cast<double>(requests);
+    state.counters["read_s"] = seconds;
+    state.counters["target_s"] = TargetSeconds;
+    state.counters["error_pct"] = std::abs(seconds - TargetSeconds) / TargetSeconds * 100.0;
+    if (requests != 555) state.SkipWithError("not every slot was asked for once");
+    if (std::abs(seconds - TargetSeconds) > 0.03 * TargetSeconds) state.SkipWithError("read off by more than 3 %");
+}
+
 BENCHMARK(BM_IdleFrames)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RecordFrames)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FullRead)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

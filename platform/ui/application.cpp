@@ -1,11 +1,13 @@
 #include "application.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QWindow>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 
@@ -18,6 +20,36 @@ void showCaptionAsIs(QWidget& window) {
     if (window.windowTitle().isEmpty()) window.windowHandle()->setTitle(QStringLiteral(" "));
 }
 
+// No parent widget: a dialog released while a box or file dialog is open (a
+// handler entered again from its loop may close it) would take that window out
+// of sight with it, leaving its loop running. Kept on top, and transient for
+// the window it was opened over.
+int execOverActiveWindow(QDialog& dialog) {
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.winId();
+    showCaptionAsIs(dialog);
+    if (QWidget* opener = QApplication::activeWindow())
+        dialog.windowHandle()->setTransientParent(opener->windowHandle());
+    return execModal(dialog);
+}
+
+// "CFG|*cfg|All|*.*" as Qt's name filters "CFG (*cfg)", "All (*)". Several
+// patterns of one caption are separated by semicolons there, by blanks here;
+// "*.*" matches every name, also one without a dot, as it did where the
+// filters were written.
+QStringList nameFiltersOf(const std::string& filter) {
+    const QStringList parts = toQString(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString& pattern : patterns)
+            if (pattern == "*.*") pattern = "*";
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters;
+}
+
 }  // namespace
 
 void installQtMessageBoxes() {
@@ -27,20 +59,26 @@ void installQtMessageBoxes() {
                                                                 : QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons =
             call.buttons == Buttons::OkCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok;
-        // No parent widget: a dialog released while its box is open (a handler
-        // entered again from the box's loop may close it) would take the box
-        // out of sight with it, leaving its loop running. Kept on top, and
-        // transient for the window it was opened over.
         QMessageBox box(icon, toQString(call.caption), toQString(call.text), buttons);
         box.button(QMessageBox::Ok)->setText(toQString(call.okText));
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(toQString(call.cancelText));
-        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        box.setWindowModality(Qt::ApplicationModal);
-        box.winId();
-        showCaptionAsIs(box);
-        if (QWidget* opener = QApplication::activeWindow())
-            box.windowHandle()->setTransientParent(opener->windowHandle());
-        return execModal(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
+        return execOverActiveWindow(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
+    });
+}
+
+// Qt's own dialog rather than the desktop's: it runs in this process, in the
+// loop that keeps the timers ticking, with the same rules on every desktop.
+void installQtFileDialogs() {
+    setFileDialogPresenter([](const FileDialogCall& call) -> std::optional<std::string> {
+        QFileDialog dialog(nullptr, QString(), toQString(call.initialFolder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        const bool save = call.kind == FileDialogKind::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        dialog.setNameFilters(nameFiltersOf(call.filter));
+        if (execOverActiveWindow(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return toUtf8(dialog.selectedFiles().first());
     });
 }
 
@@ -59,6 +97,7 @@ void setProgramFont() {
 Application::Application(int& argc, char** argv) : app_(argc, argv) {
     setProgramFont();
     installQtMessageBoxes();
+    installQtFileDialogs();
 }
 
 void Application::setTitle(const std::string& title) {

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-// The application object: its title, the real message box, the desktop font.
+// The application object: its title, the real message box and file dialog, the desktop font.
 class Application {
 public:
     Application(int& argc, char** argv);
@@ -23,6 +23,8 @@ void setProgramFont();
 
 // Installs the Qt message box as the presenter of ui::MessageBox.
 void installQtMessageBoxes();
+// Installs the Qt file dialog as the presenter of ui::RunFileDialog.
+void installQtFileDialogs();
 
 // A program's life on the window thread: the application object with its
 // title, the main window that `createMainWindow` makes, shown, and the message

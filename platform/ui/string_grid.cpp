@@ -126,6 +126,22 @@ std::pair<int, int> StringGrid::selectedCell() const {
     return {selected.first().column(), selected.first().row()};
 }
 
+void StringGrid::moveCurrentCell(int column, int row) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        moveTo(column, row);
+        return;
+    }
+    if (current.row() != row) moveTo(current.column(), row);
+    if (currentIndex().column() != column) moveTo(column, currentIndex().row());
+}
+
+void StringGrid::moveTo(int column, int row) {
+    const QModelIndex target = model_->index(row, column);
+    if (!target.isValid() || !maySelect(target)) return;
+    selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+}
+
 bool StringGrid::maySelect(const QModelIndex& index) {
     bool may = true;
     dispatch(this, [&] {

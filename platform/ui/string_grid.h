@@ -65,6 +65,10 @@ public:
     void clearCellSelection();
     // The selected cell's column and row, or -1, -1.
     std::pair<int, int> selectedCell() const;
+    // Moves the current cell from code: first to `row`, then to `column`. Each
+    // move that changes the current cell runs onSelectCell first and selects
+    // the cell; a grid without a current cell moves once.
+    void moveCurrentCell(int column, int row);
 
     void setPopupMenu(PopupMenu* menu) { popup_ = menu; }
     PopupMenu* popupMenu() const { return popup_; }
@@ -88,6 +92,7 @@ private:
     friend class DrawHook;
 
     bool maySelect(const QModelIndex& index);
+    void moveTo(int column, int row);
     void cellDrawn(const QModelIndex& index, const QRect& rect);
     bool coveredBySibling() const;
 

@@ -506,13 +506,7 @@ TEST_F(DataLinkTest, OneZeroByteIsAGoodFrameThatMatchesNoHandler) {
 
 class DataLinkReadTest : public DataLinkTest {
 protected:
-    void startRead() {
-        QZ274_info_class& d = DeviceImage;
-        d.ReadPhase = d.ReadGlyphSlot = d.ReadTextSlot = d.ReadKeypadSlot = d.ReadKeySlot = 0;
-        d.GlyphPairingIndex = d.TextPairingIndex = d.KeypadIndex = d.CustomKeyIndex = 0;
-        d.ReadDone = 0;
-        d.NextCommand = CmdReadPairing;
-    }
+    void startRead() { EXPECT_EQ(StartWristbandRead(), 500); }
     void runRead() {
         tickUntil([] { return DeviceImage.ReadDone == 1; }, 2000);
         ASSERT_EQ(DeviceImage.ReadDone, 1);

@@ -100,6 +100,33 @@ TEST_F(StringGridTest, TheSelectHandlerRunsBeforeAClickOrAKeySelectsAndMayRefuse
     EXPECT_EQ(grid->selectedCell(), Cell(-1, -1));
 }
 
+TEST_F(StringGridTest, MovingTheCurrentCellFromCodeSelectsRowThenColumnAndOnlyOnChange) {
+    click(2, 5);
+    selects.clear();
+    grid->moveCurrentCell(0, 0);
+    EXPECT_EQ(selects, (std::vector<Cell>{Cell(2, 0), Cell(0, 0)}));
+    EXPECT_EQ(grid->selectedCell(), Cell(0, 0));
+
+    grid->moveCurrentCell(0, 0);
+    EXPECT_EQ(selects.size(), 2u) << "no change, no select";
+
+    click(0, 4);
+    selects.clear();
+    grid->moveCurrentCell(0, 0);
+    EXPECT_EQ(selects, std::vector<Cell>{Cell(0, 0)}) << "the column is already 0";
+
+    grid->clearCellSelection();
+    selects.clear();
+    grid->moveCurrentCell(0, 0);
+    EXPECT_EQ(selects, std::vector<Cell>{Cell(0, 0)}) << "without a current cell: one move";
+    EXPECT_EQ(grid->selectedCell(), Cell(0, 0));
+
+    click(1, 3);
+    allowSelect = false;
+    grid->moveCurrentCell(0, 0);
+    EXPECT_EQ(grid->selectedCell(), Cell(1, 3)) << "refused moves change nothing";
+}
+
 TEST_F(StringGridTest, ADoubleClickSelectsWithItsFirstClickThenRunsItsHandler) {
     std::vector<std::string> events;
     grid->onSelectCell = [&](int, int, bool&) { events.push_back("select"); };
