@@ -2,7 +2,8 @@
 # Builds the whole test suite with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ and runs it. Any finding fails the test that made it: undefined
 # behaviour is not recovered from, and leaks are reported at each test's exit
-# (Qt's own allocations are all released by then, so no suppressions are needed).
+# (Qt's own allocations are all released by then; what the desktop's libraries
+# keep is listed in lsan-suppressions.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh --tests
@@ -15,5 +16,6 @@ fi
 cmake --build build-asan
 cd build-asan
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan-suppressions.txt" \
 UBSAN_OPTIONS=print_stacktrace=1 \
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
