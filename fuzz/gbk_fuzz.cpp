@@ -27,10 +27,6 @@ bool IsWellFormedGbk(std::string_view gbk) {
     return true;
 }
 
-// glibc's iconv leaves the Unicode tag characters out instead of reporting
-// them as characters GBK lacks.
-bool IsTagCharacter(char32_t c) { return c >= 0xE0000 && c <= 0xE007F; }
-
 void checkToGbk(const std::string& utf8) {
     const std::string gbk = text::toGbk(utf8);
     FUZZ_CHECK(IsWellFormedGbk(gbk));
@@ -42,7 +38,6 @@ void checkToGbk(const std::string& utf8) {
     FUZZ_CHECK(back);
     size_t j = 0;
     for (char32_t c : *points) {
-        if (IsTagCharacter(c)) continue;
         FUZZ_CHECK(j < back->size());
         FUZZ_CHECK((*back)[j] == c || (*back)[j] == U'?');
         ++j;

@@ -24,6 +24,7 @@ TEST(Gbk, Utf8ToGbk) {
         {"euro sign, one byte", "€", "\x80"},
         {"character outside GBK", "A😀B", "A?B"},
         {"one ? per character", "😀😀\u00A0", "???"},
+        {"tag characters are characters too", "A\xF3\xA0\x80\x80\xF2\x80\x80\x80" "B", "A??B"},
         {"byte that starts nothing", "\xFF\x41\x42\x43", "?ABC"},
         {"sequence cut by ASCII", "\xE4\xB8\x41\x42\x43", "?ABC"},
         {"sequence cut by a lead", "\xE4\xB8\xE4\xB8\xAD", "?\xD6\xD0"},
