@@ -31,13 +31,8 @@ constexpr size_t kReplyCapacity = 500;
 constexpr int kFailedStepsToAbort = 5;
 constexpr int kAliveTicks = 3;
 constexpr int kIdlePollsPerClock = 5;
-constexpr size_t kGlyphBlockSize = 256;
 constexpr size_t kStaffNameField = 10;
 constexpr size_t kReplyNameBytes = 9;
-constexpr uint16_t kGlyphSlots = 50;
-constexpr uint16_t kTextSlots = 450;
-constexpr uint16_t kKeypadSlots = 50;
-constexpr uint16_t kKeySlots = 5;
 
 DataLinkDisplay* display = nullptr;
 
@@ -80,7 +75,7 @@ Bytes makeFrame(uint8_t command, const Bytes& data) {
 
 // The first `count` bytes of record `index`; an index outside the table
 // sends zeros rather than reading past it.
-void appendRecord(Bytes& data, const std::array<Record32, 450>& table, int32_t index, size_t count) {
+void appendRecord(Bytes& data, const RecordTable& table, int32_t index, size_t count) {
     if (index < 0 || static_cast<size_t>(index) >= table.size()) {
         data.insert(data.end(), count, 0);
         return;
@@ -93,8 +88,8 @@ void appendRecord(Bytes& data, const std::array<Record32, 450>& table, int32_t i
 template <size_t N>
 Bytes glyphBlockData(const std::array<uint8_t, N>& area, int32_t index) {
     Bytes data = {static_cast<uint8_t>(index), 0x00};
-    for (size_t i = 0; i < kGlyphBlockSize; ++i) {
-        size_t at = static_cast<size_t>(index) * kGlyphBlockSize + i;
+    for (size_t i = 0; i < GlyphBlockBytes; ++i) {
+        size_t at = static_cast<size_t>(index) * GlyphBlockBytes + i;
         data.push_back(index >= 0 && at < N ? area[at] : 0);
     }
     return data;
@@ -373,7 +368,7 @@ void onReadGlyphSlot(const Reply& reply) {
         if (reply.at(10) == 0x80) row[1] = reply.name(13);
         ++d.GlyphPairingIndex;
     }
-    if (++d.ReadGlyphSlot >= kGlyphSlots) d.ReadPhase = 1;
+    if (++d.ReadGlyphSlot >= GlyphPairingSlots) d.ReadPhase = 1;
 }
 
 void onReadTextSlot(const Reply& reply) {
@@ -384,7 +379,7 @@ void onReadTextSlot(const Reply& reply) {
         row[1] = reply.reversedCode();
         ++d.TextPairingIndex;
     }
-    if (++d.ReadTextSlot >= kTextSlots) endSequence(CmdReadKeypadInfo);
+    if (++d.ReadTextSlot >= TextPairingSlots) endSequence(CmdReadKeypadInfo);
 }
 
 void onReadPairingReply(const Reply& reply) {
@@ -407,7 +402,7 @@ void onReadKeypadReply(const Reply& reply) {
         row[1] = reply.name(8);
         ++d.KeypadIndex;
     }
-    if (++d.ReadKeypadSlot < kKeypadSlots) return;
+    if (++d.ReadKeypadSlot < KeypadSlots) return;
     const bool customKeys = display ? display->customKeysChecked() : true;
     if (customKeys)
         endSequence(CmdReadCustomKeys);
@@ -422,7 +417,7 @@ void onReadCustomKeyReply(const Reply& reply) {
         d.ReadBackKeyList[d.CustomKeyIndex][1] = reply.name(7);
         ++d.CustomKeyIndex;
     }
-    if (++d.ReadKeySlot >= kKeySlots) endRead();
+    if (++d.ReadKeySlot >= CustomKeySlots) endRead();
 }
 
 // A good reply while a sequence runs: its command byte picks the handler,
@@ -617,7 +612,7 @@ int StartWristbandRead() {
     d.CustomKeyIndex = 0;
     d.NextCommand = CmdReadPairing;
     d.ReadDone = 0;
-    return kGlyphSlots + kTextSlots;
+    return GlyphPairingSlots + TextPairingSlots;
 }
 
 namespace {

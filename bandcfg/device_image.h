@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "bandcfg/wristband_capacity.h"
+
 // The caller row a record dialog edits.
 class call_class {
 public:
@@ -24,15 +26,16 @@ public:
 class download_class {
 public:
     int32_t CallerCount = 0;
-    std::array<std::string, 500> CallerIds{};    // 8 hexadecimal digits
-    std::array<std::string, 500> CallerAreas{};  // label the wristband shows
+    std::array<std::string, GatheredCallerRows> CallerIds{};    // 8 hexadecimal digits
+    std::array<std::string, GatheredCallerRows> CallerAreas{};  // label the wristband shows
     int32_t KeypadCount = 0;
-    std::array<std::string, 50> KeypadIds{};  // decimal text, at most 3 digits
-    std::array<std::string, 50> KeypadNames{};
+    std::array<std::string, KeypadSlots> KeypadIds{};  // decimal text, at most 3 digits
+    std::array<std::string, KeypadSlots> KeypadNames{};
 };
 
 using Record32 = std::array<uint8_t, 32>;
-using ReadBackList = std::array<std::array<std::string, 3>, 450>;
+using ReadBackList = std::array<std::array<std::string, 3>, TextPairingSlots>;
+using RecordTable = std::array<Record32, RecordTableSlots>;
 
 class QZ274_info_class {
 public:
@@ -80,24 +83,24 @@ public:
     ReadBackList ReadBackKeyList{};
 
     // Build work fields (copies, so they cannot dangle)
-    std::array<std::string, 50> LabelTextRefs{};
-    std::array<std::string, 50> KeypadTextRefs{};
-    std::array<std::array<char, 100>, 5> KeyNameTexts{};  // GBK, NUL-terminated
+    std::array<std::string, GlyphPairingSlots> LabelTextRefs{};
+    std::array<std::string, KeypadSlots> KeypadTextRefs{};
+    std::array<std::array<char, 100>, CustomKeySlots> KeyNameTexts{};  // GBK, NUL-terminated
 
     // Download image
-    std::array<uint8_t, 5> KeyValues{};
-    std::array<uint16_t, 50> LabelGlyphOffsets{};
-    std::array<uint16_t, 5> KeyGlyphOffsets{};
+    std::array<uint8_t, CustomKeySlots> KeyValues{};
+    std::array<uint16_t, GlyphPairingSlots> LabelGlyphOffsets{};
+    std::array<uint16_t, CustomKeySlots> KeyGlyphOffsets{};
     uint16_t LabelGlyphBytes = 0;
     uint16_t KeyGlyphBytes = 0;
     uint16_t StaffGlyphBytes = 0;
-    std::array<uint8_t, 20000> LabelGlyphArea{};
-    std::array<uint8_t, 20000> KeyGlyphArea{};
-    std::array<uint8_t, 27600> StaffGlyphArea{};
-    std::array<Record32, 450> GlyphPairingRecords{};
-    std::array<Record32, 450> TextPairingRecords{};
-    std::array<Record32, 450> KeypadRecords{};
-    std::array<Record32, 450> CustomKeyRecords{};
+    std::array<uint8_t, LabelGlyphAreaBytes> LabelGlyphArea{};
+    std::array<uint8_t, KeyGlyphAreaBytes> KeyGlyphArea{};
+    std::array<uint8_t, StaffGlyphAreaBytes> StaffGlyphArea{};
+    RecordTable GlyphPairingRecords{};
+    RecordTable TextPairingRecords{};
+    RecordTable KeypadRecords{};
+    RecordTable CustomKeyRecords{};
     uint16_t TargetPagerId = 0;
 
     // Dialog hand-over
@@ -108,8 +111,8 @@ public:
     call_class EditedCaller;
 
     // Keypad choice of the write dialog
-    std::array<std::string, 50> KeypadChoiceNames{};
-    std::array<uint8_t, 50> KeypadSelected{};
+    std::array<std::string, KeypadSlots> KeypadChoiceNames{};
+    std::array<uint8_t, KeypadSlots> KeypadSelected{};
     int32_t KeypadChoiceCount = 0;
 
     // Gathered rows

@@ -11,19 +11,12 @@
 
 namespace {
 
-constexpr uint16_t kMaxGlyphPairings = 50;
-constexpr uint16_t kMaxTextPairings = 450;
-constexpr uint16_t kMaxKeypads = 50;
-constexpr size_t kGridPairingRows = 450;
-constexpr size_t kGridKeypadRows = 50;
-constexpr size_t kKeySlots = 5;
 
 constexpr size_t kGlyphLabelMax = 24;  // 25-byte field with its terminator
 constexpr size_t kSentLabelMax = 9;    // the link sends ten bytes of the field
 constexpr uint8_t kGlyphMark = 0x80;
 
 constexpr uint16_t kRoundStep = 512;
-constexpr uint16_t kBlockBytes = 256;
 
 // The GBK form of a UTF-8 text, up to its first NUL as a C string would end.
 std::string gbkText(const std::string& utf8) {
@@ -112,7 +105,7 @@ public:
     void addKeypad(uint32_t id, const std::string& nameUtf8) {
         const std::string name = cutToFit(gbkText(nameUtf8), kGlyphLabelMax);
         ++overflow_.keypadNames.of;
-        if (keypads_ >= kMaxKeypads || !labels_.fits(name)) {
+        if (keypads_ >= KeypadSlots || !labels_.fits(name)) {
             ++overflow_.keypadNames.count;
             return;
         }
@@ -131,7 +124,7 @@ public:
     void addKey(const std::string& nameUtf8, uint8_t value) {
         const std::string name = cutToFit(gbkText(nameUtf8), kSentLabelMax);
         ++overflow_.keyNames.of;
-        if (customKeys_ >= kKeySlots || !keys_.fits(name)) {
+        if (customKeys_ >= CustomKeySlots || !keys_.fits(name)) {
             ++overflow_.keyNames.count;
             return;
         }
@@ -178,7 +171,7 @@ public:
 
 private:
     bool addGlyphPairing(uint32_t id, const std::string& label, const std::string& labelUtf8) {
-        if (glyphPairings_ >= kMaxGlyphPairings || !labels_.fits(label)) return false;
+        if (glyphPairings_ >= GlyphPairingSlots || !labels_.fits(label)) return false;
         Record32& record = image_.GlyphPairingRecords[glyphPairings_];
         putU32(record, 0, id);
         record[4] = kGlyphMark;
@@ -192,7 +185,7 @@ private:
     }
 
     bool addTextPairing(uint32_t id, const std::string& label) {
-        if (textPairings_ >= kMaxTextPairings) return false;
+        if (textPairings_ >= TextPairingSlots) return false;
         Record32& record = image_.TextPairingRecords[textPairings_];
         putU32(record, 0, id);
         putText(record, 4, label);
@@ -261,7 +254,7 @@ bool RefuseOverflow(const ImageOverflow& overflow) {
 
 uint16_t RoundToGlyphBlocks(uint16_t& fill) {
     if (fill % kRoundStep != 0) fill = static_cast<uint16_t>((fill / kRoundStep + 1) * kRoundStep);
-    return fill / kBlockBytes;
+    return fill / GlyphBlockBytes;
 }
 
 uint32_t ParseHexText(const std::string& text) { return static_cast<uint32_t>(ui::StrToInt("$" + text)); }
@@ -284,7 +277,7 @@ ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
             builder.addKeypad(static_cast<uint32_t>(ui::StrToInt(rows.KeypadIds[i])), rows.KeypadNames[i]);
 
     builder.startKeys();
-    for (size_t slot = 0; slot < kKeySlots; ++slot)
+    for (size_t slot = 0; slot < CustomKeySlots; ++slot)
         if (!keyNames[slot].empty() && !keyValues[slot].empty())
             builder.addKey(keyNames[slot], ParseHexDigit(keyValues[slot]));
 
@@ -297,17 +290,17 @@ ImageOverflow BuildImageFromGrids(std::span<const GridRow> pairingRows, std::spa
                                   const std::array<std::string, 5>& keyValues, bool customKeysChecked) {
     ImageBuilder builder(DeviceImage);
 
-    for (const GridRow& row : pairingRows.first(std::min(pairingRows.size(), kGridPairingRows))) {
+    for (const GridRow& row : pairingRows.first(std::min<size_t>(pairingRows.size(), TextPairingSlots))) {
         if (row.text.empty()) break;
         builder.addCaller(ParseHexText(row.number), row.text);
     }
-    for (const GridRow& row : keypadRows.first(std::min(keypadRows.size(), kGridKeypadRows))) {
+    for (const GridRow& row : keypadRows.first(std::min<size_t>(keypadRows.size(), KeypadSlots))) {
         if (row.text.empty()) break;
         builder.addKeypad(static_cast<uint32_t>(ui::StrToInt(row.number)), row.text);
     }
 
     builder.startKeys();
-    for (size_t slot = 0; slot < kKeySlots; ++slot)
+    for (size_t slot = 0; slot < CustomKeySlots; ++slot)
         if (!keyNames[slot].empty() && !keyValues[slot].empty())
             builder.addKey(keyNames[slot], static_cast<uint8_t>(ui::StrToInt(keyValues[slot])));
 

@@ -16,18 +16,19 @@
 #include <vector>
 
 #include "bandcfg/pairing_grids.h"
+#include "bandcfg/wristband_capacity.h"
 
 inline constexpr int PairingFileLineCount = 1013;
-inline constexpr int PairingFileRows = 450;
-inline constexpr int PairingFileKeypadRows = 50;
+inline constexpr int PairingFileRows = TextPairingSlots;
+inline constexpr int PairingFileKeypadRows = KeypadSlots;
 
 // What one file holds, as UTF-8 texts.
 struct PairingConfig {
     std::array<GridRow, PairingFileRows> pairingRows{};  // grid rows 1 to 450
     std::array<GridRow, PairingFileKeypadRows> keypadRows{};
     bool customKeys = false;
-    std::array<std::string, 5> keyNames{};
-    std::array<std::string, 5> keyValues{};
+    std::array<std::string, CustomKeySlots> keyNames{};
+    std::array<std::string, CustomKeySlots> keyValues{};
     std::string keypadNumber;
     std::string bandNumber;
 };

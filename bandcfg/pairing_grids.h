@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 
+#include "bandcfg/wristband_capacity.h"
 #include "platform/ui/cell_table.h"
 
 inline constexpr int GridColumns = 3;
@@ -18,13 +19,13 @@ inline constexpr int GridNumberColumn = 1;
 inline constexpr int GridTextColumn = 2;
 
 // Pairing grid: rows 0 to 500, all shown.
-inline constexpr int PairingGridRows = 501;
-inline constexpr int PairingLastRow = 500;
+inline constexpr int PairingLastRow = PairingGridLastRow;
+inline constexpr int PairingGridRows = PairingLastRow + 1;
 // A read of a wristband empties pairing rows 1 to 450 before it fills the grid.
-inline constexpr int ReadEmptiedPairingRows = 450;
+inline constexpr int ReadEmptiedPairingRows = TextPairingSlots;
 // Keypad grid: rows 0 to 20 shown, rows up to 50 held; an add scans rows 1 to 10.
 inline constexpr int KeypadGridShownRows = 21;
-inline constexpr int KeypadGridRows = 51;
+inline constexpr int KeypadGridRows = KeypadSlots + 1;
 inline constexpr int KeypadLastShownRow = 20;
 inline constexpr int KeypadAddRows = 10;
 

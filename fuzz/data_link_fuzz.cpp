@@ -118,7 +118,7 @@ Line& line() {
 const QZ274_info_class& patternImage() {
     static const std::unique_ptr<QZ274_info_class> image = [] {
         auto d = std::make_unique<QZ274_info_class>();
-        for (size_t i = 0; i < 450; ++i)
+        for (size_t i = 0; i < RecordTableSlots; ++i)
             for (size_t j = 0; j < 32; ++j) {
                 d->GlyphPairingRecords[i][j] = static_cast<uint8_t>(1 + i * 7 + j);
                 d->TextPairingRecords[i][j] = static_cast<uint8_t>(2 + i * 11 + j);
@@ -227,13 +227,13 @@ Bytes nextChunk(InputReader& in, uint8_t lastCommand) {
 // ------------------------------------------------------------ the checks
 
 // The first `count` bytes of record `index`, zeros for an index outside the table.
-void checkRecordBytes(const uint8_t* sent, const std::array<Record32, 450>& table, int32_t index, size_t count) {
+void checkRecordBytes(const uint8_t* sent, const RecordTable& table, int32_t index, size_t count) {
     const bool inTable = index >= 0 && static_cast<size_t>(index) < table.size();
     for (size_t k = 0; k < count; ++k) FUZZ_CHECK(sent[k] == (inTable ? table[index][k] : 0));
 }
 
 // The 16-bit index, then the record's bytes.
-void checkRecordFrame(const Bytes& data, const std::array<Record32, 450>& table, int32_t index, size_t count) {
+void checkRecordFrame(const Bytes& data, const RecordTable& table, int32_t index, size_t count) {
     FUZZ_CHECK(data.size() == 2 + count);
     FUZZ_CHECK(data[0] == static_cast<uint8_t>(index >> 8) && data[1] == static_cast<uint8_t>(index));
     checkRecordBytes(data.data() + 2, table, index, count);
@@ -256,7 +256,7 @@ void checkCustomKeyFrame(const Bytes& data) {
     const int32_t index = d.CustomKeyIndex;
     FUZZ_CHECK(data.size() == 15);
     FUZZ_CHECK(data[0] == 0 && data[1] == static_cast<uint8_t>(index));
-    const uint8_t value = index >= 0 && index < 5 ? d.KeyValues[index] : 0;
+    const uint8_t value = index >= 0 && index < CustomKeySlots ? d.KeyValues[index] : 0;
     FUZZ_CHECK(data[2] == (value == 0 ? 0xFE : value));
     checkRecordBytes(data.data() + 3, d.CustomKeyRecords, index, 12);
 }

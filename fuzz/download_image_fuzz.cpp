@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr size_t kKeySlots = 5;
+constexpr size_t kKeySlots = CustomKeySlots;
 constexpr uint16_t kRoundStep = 512;
 constexpr uint16_t kBlockBytes = 256;
 
@@ -156,9 +156,9 @@ void checkGlyphRecord(const Record32& record, AreaCheck& labels) {
 
 void checkImage(const Options& options, const Build& build) {
     const QZ274_info_class& d = DeviceImage;
-    FUZZ_CHECK(d.GlyphPairingCount <= 50);
-    FUZZ_CHECK(d.TextPairingCount <= 450);
-    FUZZ_CHECK(d.KeypadRecordCount <= 50);
+    FUZZ_CHECK(d.GlyphPairingCount <= GlyphPairingSlots);
+    FUZZ_CHECK(d.TextPairingCount <= TextPairingSlots);
+    FUZZ_CHECK(d.KeypadRecordCount <= KeypadSlots);
     FUZZ_CHECK(d.CustomKeyCount <= kKeySlots);
     FUZZ_CHECK(d.GlyphPairingCount + d.TextPairingCount <= build.callers.size());
     FUZZ_CHECK(d.KeypadRecordCount <= build.keypads.size());

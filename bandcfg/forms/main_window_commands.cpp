@@ -11,13 +11,12 @@
 #include "bandcfg/forms/staff_dialog.h"
 #include "common/messages.h"
 #include "common/records_store.h"
+#include "bandcfg/wristband_capacity.h"
 
 namespace bandcfg {
 namespace {
 
 constexpr int MaxStaffRows = 200;
-constexpr int MaxCallerRows = 450;
-constexpr int MaxKeypadRows = 50;
 
 bool confirm(const char* chinese, const char* english) {
     return ShowMessage(MessageKind::Confirmation, chinese, english);
@@ -107,7 +106,7 @@ void TForm1::BitBtn16Click() {
 // --- Callers
 
 void TForm1::BitBtn5Click() {
-    if (belowLimit(*this, "Call_Table", MaxCallerRows, "呼叫器数量最大450", "Caller count limit 450"))
+    if (belowLimit(*this, "Call_Table", TextPairingSlots, "呼叫器数量最大450", "Caller count limit 450"))
         openDialog<TForm6>(0);
 }
 
@@ -146,7 +145,7 @@ void TForm1::BitBtn8Click() {
 // --- Keypads
 
 void TForm1::BitBtn9Click() {
-    if (belowLimit(*this, "KB_Table", MaxKeypadRows, "发射键盘数量最大50", "Kypad count limit 50"))
+    if (belowLimit(*this, "KB_Table", KeypadSlots, "发射键盘数量最大50", "Kypad count limit 50"))
         openDialog<TForm8>(0);
 }
 

@@ -13,7 +13,7 @@
 
 namespace bandcfg {
 
-std::array<std::string, 500> StaffComboNames;
+std::array<std::string, StaffChoiceEntries> StaffComboNames;
 
 void ResetStaffComboNames() { StaffComboNames.fill(""); }
 

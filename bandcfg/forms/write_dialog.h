@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "bandcfg/wristband_capacity.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -17,7 +18,7 @@ namespace bandcfg {
 // Names of the staff rows as they stood when the write dialog opened; entry i
 // belongs to entry i of its staff choice. Owned copies, so a reload of the
 // staff list while a write runs cannot change the name being sent.
-extern std::array<std::string, 500> StaffComboNames;
+extern std::array<std::string, StaffChoiceEntries> StaffComboNames;
 void ResetStaffComboNames();
 
 class TForm11 : public ui::Dialog {

@@ -14,6 +14,7 @@
 
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
+#include "bandcfg/wristband_capacity.h"
 #include "common/language.h"
 #include "tests/support/program_folder.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int StaffCount = 200;
 constexpr int AreaCount = 90;
-constexpr int CallerCount = 450;
+constexpr int CallerCount = TextPairingSlots;
 constexpr int KeypadCount = 50;
 
 void run(sqlite3* db, const std::string& sql) {
