@@ -20,6 +20,7 @@ int32_t DataLinkAliveCount = 0;
 uint32_t LastReceivedCode = 0;
 uint32_t LastReportedId = 0xFFFFFFFF;
 uint8_t LastKeyNumber = 0;
+uint32_t ReportedCodeCount = 0;
 uint8_t WriteNameFlag = 0;
 std::string StaffNameToWrite;
 
@@ -456,6 +457,7 @@ void onIdleReply(const Reply& reply) {
     LastReceivedCode = code;
     LastReportedId = code;
     LastKeyNumber = reply.at(7) & 0x0F;
+    ++ReportedCodeCount;
     if (display) display->showReportedCode(code, LastKeyNumber);
 }
 
@@ -523,6 +525,7 @@ void ResetDataLinkState() {
     LastReceivedCode = 0;
     LastReportedId = 0xFFFFFFFF;
     LastKeyNumber = 0;
+    ReportedCodeCount = 0;
     WriteNameFlag = 0;
     StaffNameToWrite.clear();
 }

@@ -45,6 +45,11 @@ extern int32_t DataLinkAliveCount;     // 3 after every good frame; counted down
 extern uint32_t LastReceivedCode;      // last caller code of a poll reply
 extern uint32_t LastReportedId;        // the same code, kept whole; all bits set at start
 extern uint8_t LastKeyNumber;          // low 4 bits of the last code
+// Poll replies that brought a code, counted from process start. The key value
+// timer cuts LastReceivedCode down to its key number; a reader that compares
+// this count with the one it last saw knows a code arrived since, and finds
+// it whole in LastReportedId.
+extern uint32_t ReportedCodeCount;
 extern uint8_t WriteNameFlag;          // the write ends with the staff name
 extern std::string StaffNameToWrite;   // UTF-8; sent as at most 10 GBK bytes
 
