@@ -1,0 +1,135 @@
+#include "bandcfg/link/read_chain.h"
+
+#include "bandcfg/data_link.h"
+#include "bandcfg/device_image.h"
+#include "bandcfg/link/sequence.h"
+
+#include <algorithm>
+
+namespace datalink {
+
+namespace {
+
+// An entry goes to the row the list's index names; an index the list cannot
+// hold records nothing.
+bool fitsList(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
+
+void endRead() {
+    DeviceImage.ReadDone = 1;
+    endSequence(0);
+}
+
+}  // namespace
+
+int readPairingSlot() {
+    const QZ274_info_class& d = DeviceImage;
+    return d.ReadPhase == 0 ? d.ReadGlyphSlot : d.ReadTextSlot;
+}
+
+int readPairingSlots() { return DeviceImage.ReadPhase == 0 ? GlyphPairingSlots : TextPairingSlots; }
+
+void advanceReadPairingSlot() {
+    QZ274_info_class& d = DeviceImage;
+    if (d.ReadPhase == 0)
+        ++d.ReadGlyphSlot;
+    else
+        ++d.ReadTextSlot;
+}
+
+bool takeReadPairing(const Reply& reply) {
+    QZ274_info_class& d = DeviceImage;
+    if (reply.at(3) <= 2) return true;
+    if (d.ReadPhase == 0 && fitsList(d.GlyphPairingIndex, d.ReadBackGlyphList.size())) {
+        auto& row = d.ReadBackGlyphList[d.GlyphPairingIndex];
+        row[0] = reply.callerId();
+        if (reply.at(10) == 0x80) row[1] = reply.name(13);
+        ++d.GlyphPairingIndex;
+    } else if (d.ReadPhase != 0 && fitsList(d.TextPairingIndex, d.ReadBackTextList.size())) {
+        auto& row = d.ReadBackTextList[d.TextPairingIndex];
+        row[0] = reply.callerId();
+        row[1] = reply.reversedCode();
+        ++d.TextPairingIndex;
+    }
+    return true;
+}
+
+bool takeReadKeypad(const Reply& reply) {
+    QZ274_info_class& d = DeviceImage;
+    if (reply.at(3) > 2 && fitsList(d.KeypadIndex, d.ReadBackKeypadList.size())) {
+        auto& row = d.ReadBackKeypadList[d.KeypadIndex];
+        row[0] = std::to_string(reply.at(6) * 256 + reply.at(7));
+        row[1] = reply.name(8);
+        ++d.KeypadIndex;
+    }
+    return true;
+}
+
+bool takeReadCustomKey(const Reply& reply) {
+    QZ274_info_class& d = DeviceImage;
+    if (reply.at(3) > 0 && fitsList(d.CustomKeyIndex, d.KeyValues.size())) {
+        d.KeyValues[d.CustomKeyIndex] = reply.at(6);
+        d.ReadBackKeyList[d.CustomKeyIndex][1] = reply.name(7);
+        ++d.CustomKeyIndex;
+    }
+    return true;
+}
+
+// After the glyph slots the same stage goes on with the text slots.
+void afterReadPairing() {
+    QZ274_info_class& d = DeviceImage;
+    if (d.ReadPhase == 0)
+        d.ReadPhase = 1;
+    else
+        endSequence(CmdReadKeypadInfo);
+}
+
+void afterReadKeypads() {
+    const bool customKeys = display() ? display()->customKeysChecked() : true;
+    if (customKeys)
+        endSequence(CmdReadCustomKeys);
+    else
+        endRead();
+}
+
+void afterReadCustomKeys() { endRead(); }
+
+}  // namespace datalink
+
+int StartWristbandRead() {
+    QZ274_info_class& d = DeviceImage;
+    d.ReadPhase = 0;
+    d.ReadGlyphSlot = 0;
+    d.ReadTextSlot = 0;
+    d.ReadKeypadSlot = 0;
+    d.ReadKeySlot = 0;
+    d.GlyphPairingIndex = 0;
+    d.TextPairingIndex = 0;
+    d.KeypadIndex = 0;
+    d.CustomKeyIndex = 0;
+    d.NextCommand = CmdReadPairing;
+    d.ReadDone = 0;
+    return GlyphPairingSlots + TextPairingSlots;
+}
+
+namespace {
+
+void appendReadBack(std::vector<GridRow>& rows, const ReadBackList& list, int32_t count) {
+    const int32_t entries = std::clamp<int32_t>(count, 0, static_cast<int32_t>(list.size()));
+    for (int32_t i = 0; i < entries; ++i) rows.push_back({list[i][0], list[i][1]});
+}
+
+}  // namespace
+
+std::vector<GridRow> ReadBackPairingRows() {
+    const QZ274_info_class& d = DeviceImage;
+    std::vector<GridRow> rows;
+    appendReadBack(rows, d.ReadBackGlyphList, d.GlyphPairingIndex);
+    appendReadBack(rows, d.ReadBackTextList, d.TextPairingIndex);
+    return rows;
+}
+
+std::vector<GridRow> ReadBackKeypadRows() {
+    std::vector<GridRow> rows;
+    appendReadBack(rows, DeviceImage.ReadBackKeypadList, DeviceImage.KeypadIndex);
+    return rows;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The stages of reading a wristband back: its glyph pairing slots, then its
+// text pairing slots, its keypad slots and, while custom key values are in
+// use, its custom key slots. Every slot is asked for in turn; an entry is
+// recorded at the next free row of its list, so the lists stay packed.
+
+#include "bandcfg/link/frames.h"
+
+namespace datalink {
+
+// The pairing stage reads the glyph slots first, then the text slots.
+int readPairingSlot();
+int readPairingSlots();
+void advanceReadPairingSlot();
+
+// What each reply brings into the read-back lists.
+bool takeReadPairing(const Reply& reply);
+bool takeReadKeypad(const Reply& reply);
+bool takeReadCustomKey(const Reply& reply);
+
+// What follows each stage's last slot.
+void afterReadPairing();
+void afterReadKeypads();
+void afterReadCustomKeys();
+
+}  // namespace datalink
