@@ -2,9 +2,11 @@
 
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/frames.h"
+#include "bandcfg/link/read_chain.h"
 #include "bandcfg/link/receipt.h"
 #include "bandcfg/link/sequence.h"
 #include "bandcfg/link/stages.h"
+#include "bandcfg/link/write_check.h"
 #include "common/data_port.h"
 
 uint8_t DataPortReopenRequest = 0;
@@ -56,18 +58,16 @@ void sendIdleFrame() {
     }
 }
 
-// A good reply while a sequence runs: its command byte picks the stage it
-// acknowledges, whatever stage is in progress; the pairing records of both
-// kinds share one command byte and are told apart by what is left to send.
-const Stage* stageAcknowledgedBy(uint8_t command) {
-    if (command == CmdWritePairing)
-        return datalink::findStage(DeviceImage.GlyphPairingCount > 0 ? CmdWriteGlyphPairing : CmdWritePairing);
-    if (command == CmdPoll || command == CmdSetClock) return nullptr;
-    return datalink::findStage(command);
-}
-
+// A good reply while a sequence runs acknowledges the frame in flight only
+// when it carries that frame's command byte; any other reply (a late repeat
+// of an earlier acknowledgement, say) is a good frame that changes nothing.
+// Nor does one read while a new request waits: its frame belonged to the
+// stage the request replaces.
 void onSequenceReply(const Reply& reply) {
-    if (const Stage* stage = stageAcknowledgedBy(reply.command())) datalink::acknowledge(*stage, reply);
+    const QZ274_info_class& d = DeviceImage;
+    if (d.NextCommand != 0) return;
+    const Stage* stage = datalink::findStage(d.CurrentCommand);
+    if (stage && reply.command() == stage->commandByte) datalink::acknowledge(*stage, reply);
 }
 
 // Idle, only a poll reply counts: it carries the last caller code the
@@ -106,6 +106,8 @@ void ResetDataLinkState() {
     ReportedCodeCount = 0;
     WriteNameFlag = 0;
     StaffNameToWrite.clear();
+    datalink::forgetWriteCheck();
+    datalink::forgetLastReadReply();
 }
 
 void setDataLinkDisplay(DataLinkDisplay* d) { datalink::display() = d; }
@@ -159,7 +161,8 @@ void SendNextDataFrame() {
     d.NextCommand = 0;
     // An index moves only when a reply acknowledges it, so a frame that got
     // no good reply goes out again here, unchanged: the only retry.
-    if (const Stage* stage = datalink::findStage(d.CurrentCommand)) send(*stage);
+    const Stage* stage = datalink::findStage(d.CurrentCommand);
+    if (stage && datalink::hasFrameToSend(*stage)) send(*stage);
 }
 
 void WriteDataPort(const uint8_t* bytes, size_t n) {

@@ -16,7 +16,9 @@
 #include "bandcfg/pairing_grids.h"
 
 // Stage values. Each is the command byte of its frames, except
-// CmdWriteGlyphPairing, whose frames and replies carry CmdWritePairing's byte.
+// CmdWriteGlyphPairing, whose frames and replies carry CmdWritePairing's byte,
+// and the check stages, which read back what a write filled with the read
+// frames before the write is reported done.
 enum DataCommand : uint8_t {
     CmdPoll = 0x01,
     CmdReadPairing = 0x02,
@@ -34,6 +36,10 @@ enum DataCommand : uint8_t {
     CmdSetClock = 0x28,
     CmdWriteStaffGlyphs = 0x34,
     CmdWriteStaffName = 0x36,
+    CmdCheckGlyphPairing = 5,
+    CmdCheckTextPairing = 6,
+    CmdCheckKeypads = 7,
+    CmdCheckCustomKeys = 8,
 };
 
 // Process-wide link state.
@@ -79,9 +85,15 @@ void setDataLinkClock(LocalClock clock);
 // Starts writing the image built last, from its first stage: the pairing
 // list is cleared when pairing or keypad records go out, the custom keys when
 // only they do; with neither only the pager ID is written. Every write index
-// starts at 0. Returns the steps the progress counts: the records and the
-// label and key glyph blocks.
+// starts at 0. Before the write is reported done, the pairing, keypad and
+// custom key slots it filled are read back and compared with the image; a
+// difference ends the write with a box that asks for it again. Returns the
+// steps the progress counts: the records, the label and key glyph blocks and
+// the slots read back.
 int StartImageWrite();
+
+// Slots read back so far by the check that ends a write.
+int WriteCheckSlotsRead();
 
 // Starts reading the wristband back: its glyph and text pairing slots, its
 // keypad slots and, while custom key values are in use, its custom key slots.

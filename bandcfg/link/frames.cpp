@@ -93,10 +93,12 @@ std::string Reply::callerId() const {
     return hex;
 }
 
-std::string Reply::reversedCode() const {
+std::string Reply::gbkReversedCode() const {
     std::string code;
     for (size_t i = 13; i >= 10 && at(i) != 0; --i) code.push_back(static_cast<char>(at(i)));
-    return text::fromGbk(code);
+    return code;
 }
+
+std::string Reply::reversedCode() const { return text::fromGbk(gbkReversedCode()); }
 
 }  // namespace datalink

@@ -69,7 +69,9 @@ public:
     std::string name(size_t offset) const;
     // Bytes 6 to 9 as eight upper-case hexadecimal digits.
     std::string callerId() const;
-    // The code of a text pairing entry: bytes 13, 12, 11, 10, up to the first zero.
+    // The code of a text pairing entry: bytes 13, 12, 11, 10, up to the first
+    // zero; as received, and as UTF-8.
+    std::string gbkReversedCode() const;
     std::string reversedCode() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/sequence.h"
+#include "bandcfg/link/write_check.h"
 
 #include <algorithm>
 
@@ -14,12 +15,34 @@ namespace {
 // hold records nothing.
 bool fitsList(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
+struct LastReadReply {
+    uint8_t stage = 0;
+    Bytes bytes;
+    bool askedAgain = false;
+};
+
+LastReadReply lastReadReply;
+
 void endRead() {
     DeviceImage.ReadDone = 1;
     endSequence(0);
 }
 
 }  // namespace
+
+bool repeatsLastReadReply(const Reply& reply, bool hasEntry) {
+    LastReadReply& last = lastReadReply;
+    const uint8_t stage = DeviceImage.CurrentCommand;
+    const bool repeated = hasEntry && !last.askedAgain && last.stage == stage && last.bytes == reply.bytes();
+    last.askedAgain = repeated;
+    if (!repeated) {
+        last.stage = stage;
+        last.bytes = reply.bytes();
+    }
+    return repeated;
+}
+
+void forgetLastReadReply() { lastReadReply = LastReadReply{}; }
 
 int readPairingSlot() {
     const QZ274_info_class& d = DeviceImage;
@@ -38,6 +61,7 @@ void advanceReadPairingSlot() {
 
 bool takeReadPairing(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
+    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
     if (reply.at(3) <= 2) return true;
     if (d.ReadPhase == 0 && fitsList(d.GlyphPairingIndex, d.ReadBackGlyphList.size())) {
         auto& row = d.ReadBackGlyphList[d.GlyphPairingIndex];
@@ -55,6 +79,7 @@ bool takeReadPairing(const Reply& reply) {
 
 bool takeReadKeypad(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
+    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
     if (reply.at(3) > 2 && fitsList(d.KeypadIndex, d.ReadBackKeypadList.size())) {
         auto& row = d.ReadBackKeypadList[d.KeypadIndex];
         row[0] = std::to_string(reply.at(6) * 256 + reply.at(7));
@@ -66,6 +91,7 @@ bool takeReadKeypad(const Reply& reply) {
 
 bool takeReadCustomKey(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
+    if (repeatsLastReadReply(reply, reply.at(3) > 0)) return false;
     if (reply.at(3) > 0 && fitsList(d.CustomKeyIndex, d.KeyValues.size())) {
         d.KeyValues[d.CustomKeyIndex] = reply.at(6);
         d.ReadBackKeyList[d.CustomKeyIndex][1] = reply.name(7);
@@ -108,6 +134,8 @@ int StartWristbandRead() {
     d.CustomKeyIndex = 0;
     d.NextCommand = CmdReadPairing;
     d.ReadDone = 0;
+    datalink::forgetLastReadReply();
+    datalink::forgetWriteCheck();
     return GlyphPairingSlots + TextPairingSlots;
 }
 

@@ -18,6 +18,13 @@ bool takeReadPairing(const Reply& reply);
 bool takeReadKeypad(const Reply& reply);
 bool takeReadCustomKey(const Reply& reply);
 
+// A reply with an entry that is, byte for byte, the reply read before it in
+// the same stage is most likely that reply once more, come late while the
+// request for this slot was lost: the slot is asked for again, once. Two
+// slots that really hold the same entry cost one request more.
+bool repeatsLastReadReply(const Reply& reply, bool hasEntry);
+void forgetLastReadReply();
+
 // What follows each stage's last slot.
 void afterReadPairing();
 void afterReadKeypads();

@@ -7,6 +7,7 @@
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/read_chain.h"
 #include "bandcfg/link/write_chain.h"
+#include "bandcfg/link/write_check.h"
 
 namespace datalink {
 
@@ -94,6 +95,20 @@ const Stage kStages[] = {
      [] { return CustomKeySlots; },
      [] { return readRequestData(d().ReadKeySlot); },
      takeReadCustomKey, [] { ++d().ReadKeySlot; }, afterReadCustomKeys},
+
+    // Reading back what a write filled, before it is reported done.
+    {CmdCheckGlyphPairing, 0x02, kRecordWait, checkSlot, checkGlyphPairings,
+     [] { return readRequestData(static_cast<uint16_t>(checkSlot()), 0x80); },
+     takeCheckGlyphPairing, advanceCheckSlot, afterCheckStage},
+    {CmdCheckTextPairing, 0x02, kRecordWait, checkSlot, checkTextPairings,
+     [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
+     takeCheckTextPairing, advanceCheckSlot, afterCheckStage},
+    {CmdCheckKeypads, 0x12, kRecordWait, checkSlot, checkKeypads,
+     [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
+     takeCheckKeypad, advanceCheckSlot, afterCheckStage},
+    {CmdCheckCustomKeys, 0x22, kRecordWait, checkSlot, checkCustomKeys,
+     [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
+     takeCheckCustomKey, advanceCheckSlot, afterCheckStage},
 };
 
 }  // namespace
@@ -102,6 +117,12 @@ const Stage* findStage(uint8_t value) {
     for (const Stage& stage : kStages)
         if (stage.value == value) return &stage;
     return nullptr;
+}
+
+bool hasFrameToSend(const Stage& stage) {
+    if (!stage.index) return true;
+    const int index = stage.index();
+    return index >= 0 && index < stage.count();
 }
 
 Bytes frameOf(const Stage& stage) { return makeFrame(stage.commandByte, stage.data()); }

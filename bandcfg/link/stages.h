@@ -29,6 +29,12 @@ struct Stage {
 // The row of a stage value; nullptr when the value names no stage.
 const Stage* findStage(uint8_t value);
 
+// Whether the stage's index lies within its count. A stage past its count
+// has nothing of this image to send, and sends nothing: no frame ever
+// carries a record, block or slot that the running write or read does not
+// hold.
+bool hasFrameToSend(const Stage& stage);
+
 // The frame the stage sends now.
 Bytes frameOf(const Stage& stage);
 

@@ -3,6 +3,7 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/sequence.h"
+#include "bandcfg/link/write_check.h"
 
 namespace datalink {
 
@@ -14,11 +15,7 @@ int shortProgress() {
 }
 
 // The last stages every write path ends with.
-uint8_t staffNameOrWriteDone() {
-    if (WriteNameFlag) return CmdWriteStaffName;
-    DeviceImage.WriteDone = 1;
-    return 0;
-}
+uint8_t staffNameOrWriteDone() { return WriteNameFlag ? uint8_t{CmdWriteStaffName} : checkOrWriteDone(); }
 
 uint8_t labelsKeypadsOrPagerId() {
     QZ274_info_class& d = DeviceImage;
@@ -115,8 +112,7 @@ void afterStaffGlyphs() {
     QZ274_info_class& d = DeviceImage;
     showProgress(WriteIndexSum());
     d.StaffGlyphBlocks = 0;
-    d.WriteDone = 1;
-    endSequence(0);
+    endSequence(checkOrWriteDone());
 }
 
 }  // namespace datalink
@@ -135,6 +131,8 @@ int StartImageWrite() {
     d.CustomKeyIndex = 0;
     d.LabelGlyphIndex = 0;
     d.KeyGlyphIndex = 0;
+    d.StaffGlyphIndex = 0;
+    datalink::planWriteCheck(d);
     return d.GlyphPairingCount + d.TextPairingCount + d.KeypadRecordCount + d.CustomKeyCount + d.LabelGlyphBlocks +
-           d.KeyGlyphBlocks;
+           d.KeyGlyphBlocks + datalink::writeCheckSlots();
 }

@@ -59,7 +59,8 @@ TEST_F(GridWrite, WritesTheGridsAndTheKeyPanelToTheBandNumberedInEdit8) {
     EXPECT_EQ(image->KeyValues[0], 11);
     EXPECT_FALSE(form->Edit1->isVisibleTo(form.get())) << "the in-place editor closes";
     EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
-    EXPECT_EQ(form->PB1->maximum(), 2 + 1 + 2 + 2 + image->LabelGlyphBlocks + image->KeyGlyphBlocks);
+    const int records = 2 + 1 + 2 + 2;  // written, then read back
+    EXPECT_EQ(form->PB1->maximum(), records + image->LabelGlyphBlocks + image->KeyGlyphBlocks + records);
 
     fixtures::SimulatedWristband band(line);
     runWriteToTheEnd(band);

@@ -67,7 +67,8 @@ TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
-    EXPECT_EQ(form->PB1->maximum(), 2 + 1 + 2 + 2 + 4 + 2);
+    const int records = 2 + 1 + 2 + 2;  // written, then read back
+    EXPECT_EQ(form->PB1->maximum(), records + 4 + 2 + records);
     EXPECT_EQ(form->PB1->value(), 0);
     const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
 
@@ -97,6 +98,9 @@ TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff
     repeat(shape, 0x24, 0x102, 2);  // 呼叫
     repeat(shape, 0x36, 0x0A, 1);
     repeat(shape, 0x34, 0x102, 2);  // 王芳
+    repeat(shape, 0x02, 4, 3);      // the pairing slots read back
+    repeat(shape, 0x12, 4, 2);      // the keypad slots
+    repeat(shape, 0x22, 4, 2);      // the key slots
     ASSERT_EQ(shapeOf(frames), shape);
 
     // Fields known from the store.
@@ -147,6 +151,8 @@ TEST_F(WriteEndToEndTest, AnImageThatJustFitsIsWrittenWhole) {
     repeat(shape, 0x26, 2, 1);
     repeat(shape, 0x36, 0x0A, 1);
     repeat(shape, 0x34, 0x102, 2);
+    repeat(shape, 0x02, 4, 50);
+    repeat(shape, 0x12, 4, 20);
     ASSERT_EQ(shapeOf(frames), shape);
     EXPECT_EQ(frames, writetest::framesOfImage(*image, Bytes{0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
 }

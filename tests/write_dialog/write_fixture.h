@@ -40,9 +40,23 @@ inline Bytes indexed(uint8_t first, uint8_t second, const uint8_t* bytes, size_t
     return data;
 }
 
+// The read requests that check a write: every glyph pairing, text pairing,
+// keypad and custom key slot it filled, in that order.
+inline std::vector<Bytes> checkFramesOfImage(const QZ274_info_class& d) {
+    std::vector<Bytes> frames;
+    const auto request = [](uint8_t command, int slot, uint8_t high = 0) {
+        return dataFrame(command, {static_cast<uint8_t>(slot >> 8 | high), static_cast<uint8_t>(slot), 0x00, 0x01});
+    };
+    for (int i = 0; i < d.GlyphPairingCount; ++i) frames.push_back(request(0x02, i, 0x80));
+    for (int i = 0; i < d.TextPairingCount; ++i) frames.push_back(request(0x02, i));
+    for (int i = 0; i < d.KeypadRecordCount; ++i) frames.push_back(request(0x12, i));
+    for (int i = 0; i < d.CustomKeyCount; ++i) frames.push_back(request(0x22, i));
+    return frames;
+}
+
 // Every frame of one write with pairing or keypad records, as the image built
-// for it says they must go out; the staff name's frames end it when a name
-// field is given.
+// for it says they must go out; the staff name's frames follow when a name
+// field is given, and the read requests that check the write end it.
 inline std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const std::optional<Bytes>& staffNameField) {
     std::vector<Bytes> frames = {{0xA5, 0x10, 0x00, 0x00, 0xB5}};
     for (uint8_t i = 0; i < d.GlyphPairingCount; ++i)
@@ -63,10 +77,12 @@ inline std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const std::op
     }
     for (uint8_t b = 0; b < d.KeyGlyphBlocks; ++b)
         frames.push_back(dataFrame(0x24, indexed(b, 0, d.KeyGlyphArea.data() + 256 * b, 256)));
-    if (!staffNameField) return frames;
-    frames.push_back(dataFrame(0x36, *staffNameField));
-    for (uint8_t b = 0; b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
-        frames.push_back(dataFrame(0x34, indexed(b, 0, d.StaffGlyphArea.data() + 256 * b, 256)));
+    if (staffNameField) {
+        frames.push_back(dataFrame(0x36, *staffNameField));
+        for (uint8_t b = 0; b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
+            frames.push_back(dataFrame(0x34, indexed(b, 0, d.StaffGlyphArea.data() + 256 * b, 256)));
+    }
+    for (const Bytes& frame : checkFramesOfImage(d)) frames.push_back(frame);
     return frames;
 }
 

@@ -1,0 +1,155 @@
+#include "bandcfg/link/write_check.h"
+
+#include "bandcfg/data_link.h"
+#include "bandcfg/device_image.h"
+#include "bandcfg/link/read_chain.h"
+#include "bandcfg/link/sequence.h"
+#include "common/messages.h"
+
+#include <algorithm>
+#include <string>
+
+namespace datalink {
+
+namespace {
+
+struct WriteCheck {
+    int glyphPairings = 0;
+    int textPairings = 0;
+    int keypads = 0;
+    int customKeys = 0;
+    int slot = 0;       // slot of the running check stage
+    int slotsRead = 0;  // over all check stages
+};
+
+WriteCheck plan;
+
+// Each check stage with the slots it reads, in the order they run.
+struct CheckStage {
+    uint8_t value;
+    int WriteCheck::*slots;
+};
+constexpr CheckStage kCheckOrder[] = {
+    {CmdCheckGlyphPairing, &WriteCheck::glyphPairings},
+    {CmdCheckTextPairing, &WriteCheck::textPairings},
+    {CmdCheckKeypads, &WriteCheck::keypads},
+    {CmdCheckCustomKeys, &WriteCheck::customKeys},
+};
+
+// The first check stage after `after` (0: from the start) with slots to
+// read; 0 when none is left.
+uint8_t nextCheckStage(uint8_t after) {
+    bool passed = after == 0;
+    for (const CheckStage& stage : kCheckOrder) {
+        if (passed && plan.*stage.slots > 0) return stage.value;
+        if (stage.value == after) passed = true;
+    }
+    return 0;
+}
+
+uint8_t writeDone() {
+    DeviceImage.WriteDone = 1;
+    return 0;
+}
+
+// A record's text from `offset` up to its terminator, at most `most` bytes:
+// what the wristband keeps of it and reports back.
+std::string recordText(const Record32& record, size_t offset, size_t most) {
+    std::string text;
+    for (size_t i = offset; i < record.size() && i < offset + most && record[i] != 0; ++i)
+        text.push_back(static_cast<char>(record[i]));
+    return text;
+}
+
+bool sameBytes(const Reply& reply, size_t offset, const Record32& record, size_t from, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!reply.has(offset + i) || reply.at(offset + i) != record[from + i]) return false;
+    return true;
+}
+
+const Record32& recordAt(const RecordTable& table) { return table[static_cast<size_t>(plan.slot)]; }
+
+// The wristband holds something else than was written: the write is over,
+// and not done.
+bool differs() {
+    endSequence(0);
+    ShowMessage(MessageKind::LinkFailure, "手环中的数据与写入的不一致，请重新写入",
+                "The wristband does not hold what was written. Please write it again.");
+    return false;
+}
+
+}  // namespace
+
+void planWriteCheck(const QZ274_info_class& d) {
+    plan = WriteCheck{d.GlyphPairingCount, d.TextPairingCount, d.KeypadRecordCount, d.CustomKeyCount, 0, 0};
+    forgetLastReadReply();
+}
+
+void forgetWriteCheck() { plan = WriteCheck{}; }
+
+int writeCheckSlots() { return plan.glyphPairings + plan.textPairings + plan.keypads + plan.customKeys; }
+
+uint8_t checkOrWriteDone() {
+    const uint8_t first = nextCheckStage(0);
+    return first != 0 ? first : writeDone();
+}
+
+int checkSlot() { return plan.slot; }
+int checkGlyphPairings() { return plan.glyphPairings; }
+int checkTextPairings() { return plan.textPairings; }
+int checkKeypads() { return plan.keypads; }
+int checkCustomKeys() { return plan.customKeys; }
+
+void advanceCheckSlot() {
+    ++plan.slot;
+    ++plan.slotsRead;
+}
+
+bool takeCheckGlyphPairing(const Reply& reply) {
+    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
+    const Record32& record = recordAt(DeviceImage.GlyphPairingRecords);
+    const bool same = reply.at(3) > 2 && sameBytes(reply, 6, record, 0, 5) &&
+                      reply.gbkText(13, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes);
+    return same || differs();
+}
+
+bool takeCheckTextPairing(const Reply& reply) {
+    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
+    // The wristband keeps the first four bytes of a text label, and reports
+    // them last byte first.
+    const Record32& record = recordAt(DeviceImage.TextPairingRecords);
+    const bool same = reply.at(3) > 2 && sameBytes(reply, 6, record, 0, 4) &&
+                      reply.gbkReversedCode() == recordText(record, 4, 4);
+    return same || differs();
+}
+
+bool takeCheckKeypad(const Reply& reply) {
+    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
+    // The keypad number is reported in 16 bits: the low half of the record's.
+    const Record32& record = recordAt(DeviceImage.KeypadRecords);
+    const bool same = reply.at(3) > 2 && sameBytes(reply, 6, record, 2, 2) &&
+                      reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes);
+    return same || differs();
+}
+
+bool takeCheckCustomKey(const Reply& reply) {
+    if (repeatsLastReadReply(reply, reply.at(3) > 0)) return false;
+    const QZ274_info_class& d = DeviceImage;
+    const Record32& record = recordAt(d.CustomKeyRecords);
+    const bool same = reply.at(3) > 0 && reply.at(6) == sentKeyValue(d.KeyValues[static_cast<size_t>(plan.slot)]) &&
+                      reply.gbkText(7, ReplyNameBytes) == recordText(record, 2, ReplyNameBytes);
+    return same || differs();
+}
+
+void afterCheckStage() {
+    const uint8_t next = nextCheckStage(DeviceImage.CurrentCommand);
+    plan.slot = 0;
+    if (next != 0)
+        chainTo(next);
+    else
+        endSequence(writeDone());
+}
+
+}  // namespace datalink
+
+int WriteCheckSlotsRead() { return datalink::plan.slotsRead; }

@@ -1,0 +1,40 @@
+#pragma once
+// The check that ends every write: the glyph and text pairing slots, keypad
+// slots and custom key slots the write filled are read back with the read
+// frames, and what each reply carries (identifier, text, keypad number and
+// name, key value and name) is compared with the image. Only when all agree
+// is the write reported done; the first difference ends it with a box that
+// asks for the write again. A reply carries no index, so a lost frame or a
+// late repeated acknowledgement can leave a slot unwritten while the write
+// went on: this is where that shows. Glyph blocks, the pager ID and the
+// staff name cannot be read back.
+
+#include "bandcfg/link/frames.h"
+
+namespace datalink {
+
+// Remembers what the write about to start fills.
+void planWriteCheck(const QZ274_info_class& d);
+// Forgets the plan: nothing to check, no slot read.
+void forgetWriteCheck();
+// How many slots the check reads.
+int writeCheckSlots();
+
+// What follows a write's last stage: the first check stage, or, with nothing
+// to read back, the write reported done (0).
+uint8_t checkOrWriteDone();
+
+// The check stages' slot and count, their request and reply, and what follows.
+int checkSlot();
+int checkGlyphPairings();
+int checkTextPairings();
+int checkKeypads();
+int checkCustomKeys();
+void advanceCheckSlot();
+bool takeCheckGlyphPairing(const Reply& reply);
+bool takeCheckTextPairing(const Reply& reply);
+bool takeCheckKeypad(const Reply& reply);
+bool takeCheckCustomKey(const Reply& reply);
+void afterCheckStage();
+
+}  // namespace datalink
