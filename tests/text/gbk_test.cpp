@@ -55,6 +55,9 @@ TEST(Gbk, GbkToUtf8) {
          "AB",
          "中一AB"},
         {"euro sign", "\x80", "€"},
+        {"lowest trail byte", "\x81\x40", "丂"},
+        {"highest trail byte", "\x81\xFE", "侢"},
+        {"last code of the table", "\xFE\x4F", "\uFA29"},
         {"lead byte at the end", "A\x81", "A" + kReplacement},
         {"byte that is never GBK",
          "\xFF"
