@@ -77,6 +77,36 @@ TEST(Gbk, GbkToUtf8) {
     for (const ConversionCase& c : cases) EXPECT_EQ(text::fromGbk(c.input), c.expected) << c.what;
 }
 
+TEST(Gbk, CutKeepsWholeCharactersOnly) {
+    struct CutCase {
+        const char* what;
+        std::string gbk;
+        size_t maxBytes;
+        std::string expected;
+    };
+    const std::string fiveChinese = text::toGbk("五个汉字五");  // 10 bytes
+    const CutCase cases[] = {
+        {"ASCII", "ABCDEFGHIJ", 9, "ABCDEFGHI"},
+        {"cut in the middle of a character", "AB\xD6\xD0", 3, "AB"},
+        {"cut exactly at a boundary", "AB\xD6\xD0Z", 4, "AB\xD6\xD0"},
+        {"lone lead byte at the end", "AB\xD6", 9, "AB"},
+        {"nine bytes of five Chinese characters", fiveChinese, 9, text::toGbk("五个汉字")},
+        {"no room at all", "\xD6\xD0", 0, ""},
+        {"shorter than the width", "A\xD6\xD0", 9, "A\xD6\xD0"},
+        {"empty", "", 9, ""},
+        {"the euro sign takes the byte after it", "A\x80XY", 2, "A"},
+        {"a lead takes the byte after it, trail or not", "\x81\x30Z", 2, "\x81\x30"},
+    };
+    for (const CutCase& c : cases) EXPECT_EQ(text::cutGbk(c.gbk, c.maxBytes), c.expected) << c.what;
+}
+
+// A name read back from a nine-byte field may end in the first byte of a
+// character that did not fit: cut first, it shows without a replacement character.
+TEST(Gbk, ANineByteFieldEndingInHalfACharacterReadsAsTheWholeOnes) {
+    const std::string field = text::toGbk("五个汉字五").substr(0, 9);
+    EXPECT_EQ(text::fromGbk(text::cutGbk(field, 9)), "五个汉字");
+}
+
 TEST(Gbk, EveryGbkCharacterRoundTrips) {
     int characters = 0;
     for (int lead = 0x81; lead <= 0xFE; ++lead)
