@@ -11,7 +11,6 @@
 
 namespace {
 
-
 constexpr size_t kGlyphLabelMax = 24;  // 25-byte field with its terminator
 constexpr size_t kSentLabelMax = 9;    // the link sends ten bytes of the field
 constexpr uint8_t kGlyphMark = 0x80;
@@ -23,18 +22,6 @@ std::string gbkText(const std::string& utf8) {
     std::string gbk = text::toGbk(utf8);
     gbk.resize(std::strlen(gbk.c_str()));
     return gbk;
-}
-
-// The longest start of `gbk` of at most maxBytes bytes that ends on a
-// character boundary (a byte of 0x80 or more starts a two-byte character).
-std::string cutToFit(const std::string& gbk, size_t maxBytes) {
-    size_t end = 0;
-    while (end < gbk.size()) {
-        size_t step = static_cast<unsigned char>(gbk[end]) >= 0x80 && end + 1 < gbk.size() ? 2 : 1;
-        if (end + step > maxBytes) break;
-        end += step;
-    }
-    return gbk.substr(0, end);
 }
 
 void putU32(Record32& record, size_t at, uint32_t value) {
@@ -97,13 +84,13 @@ public:
         const std::string label = gbkText(labelUtf8);
         ++overflow_.callerAreaNames.of;
         const bool added = HasDoubleByteChar(label.c_str())
-                               ? addGlyphPairing(id, cutToFit(label, kGlyphLabelMax), labelUtf8)
-                               : addTextPairing(id, cutToFit(label, kSentLabelMax));
+                               ? addGlyphPairing(id, text::cutGbk(label, kGlyphLabelMax), labelUtf8)
+                               : addTextPairing(id, text::cutGbk(label, kSentLabelMax));
         if (!added) ++overflow_.callerAreaNames.count;
     }
 
     void addKeypad(uint32_t id, const std::string& nameUtf8) {
-        const std::string name = cutToFit(gbkText(nameUtf8), kGlyphLabelMax);
+        const std::string name = text::cutGbk(gbkText(nameUtf8), kGlyphLabelMax);
         ++overflow_.keypadNames.of;
         if (keypads_ >= KeypadSlots || !labels_.fits(name)) {
             ++overflow_.keypadNames.count;
@@ -122,7 +109,7 @@ public:
     void startKeys() { image_.KeyGlyphBytes = 0; }
 
     void addKey(const std::string& nameUtf8, uint8_t value) {
-        const std::string name = cutToFit(gbkText(nameUtf8), kSentLabelMax);
+        const std::string name = text::cutGbk(gbkText(nameUtf8), kSentLabelMax);
         ++overflow_.keyNames.of;
         if (customKeys_ >= CustomKeySlots || !keys_.fits(name)) {
             ++overflow_.keyNames.count;

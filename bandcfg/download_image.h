@@ -7,7 +7,9 @@
 // - a text longer than what its record carries is cut at a character boundary
 //   so that it fits with its terminator (24 bytes for glyph labels and keypad
 //   names; 9 bytes for text labels and key names, of which the link sends ten
-//   bytes with the terminator);
+//   bytes with the terminator), and no text ends in half a character: the
+//   wristband takes every byte of 0x80 or more as the first of two, so a last
+//   such byte (the euro sign is one, 0x80) is dropped;
 // - a record whose glyphs would not fit its area, rounded up to whole 512-byte
 //   steps, is left out of the image, as is a caller beyond a table's capacity;
 //   a staff name whose glyphs do not fit gets no glyphs. The build reports

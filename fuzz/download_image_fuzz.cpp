@@ -2,9 +2,10 @@
 // image builders. The device image is one object to AddressSanitizer, so the
 // layout the builders must keep is checked here: counts within their tables,
 // every text field terminated inside the bytes of its record that the link
-// sends, every record's glyphs inside the filled part of their area, really
-// there and overlapping no other record's, fills in whole 512-byte steps
-// within their area, and block counts that match the fills.
+// sends and ending on a whole character, every record's glyphs inside the
+// filled part of their area, really there and overlapping no other record's,
+// fills in whole 512-byte steps within their area, and block counts that
+// match the fills.
 //
 // Input: lines. The first holds options: 'G' builds from the grids rather than
 // from the gathered rows, 'K' ticks the custom keys. Then one item a line, a
@@ -103,11 +104,14 @@ uint16_t bigEndian16(const Record32& record, size_t at) {
     return static_cast<uint16_t>(record[at] << 8 | record[at + 1]);
 }
 
-// The text of a record field from `at`, whose terminator must lie before `end`.
+// The text of a record field from `at`, whose terminator must lie before `end`
+// and which must not end in half a character.
 std::string fieldText(const Record32& record, size_t at, size_t end) {
     const void* nul = std::memchr(record.data() + at, 0, end - at);
     FUZZ_CHECK(nul != nullptr);
-    return std::string(reinterpret_cast<const char*>(record.data() + at));
+    const std::string text(reinterpret_cast<const char*>(record.data() + at));
+    FUZZ_CHECK(text::cutGbk(text, text.size()) == text);
+    return text;
 }
 
 void checkFill(size_t areaSize, uint16_t fill) {

@@ -1,10 +1,11 @@
-// Bytes of any kind through both directions of the GBK conversion: names read
-// back from a wristband arrive as GBK, and texts of the records store, which
-// another tool may have written, leave as GBK.
+// Bytes of any kind through both directions of the GBK conversion and the cut
+// to a width: names read back from a wristband arrive as GBK, and texts of the
+// records store, which another tool may have written, leave as GBK.
 
 #include "fuzz/fuzz_checks.h"
 #include "platform/text/gbk.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -51,11 +52,26 @@ void checkFromGbk(const std::string& gbk) {
     FUZZ_CHECK(utf8->size() <= gbk.size());
 }
 
+// The cut to a width ends on a character boundary as the wristband reads one
+// (a byte of 0x80 or more takes the byte after it) and is the longest such
+// start: at most one byte short of the width, and then only for a lead byte
+// whose trail does not fit.
+void checkCutGbk(const std::string& gbk, size_t maxBytes) {
+    const std::string cut = text::cutGbk(gbk, maxBytes);
+    const size_t limit = std::min(maxBytes, gbk.size());
+    FUZZ_CHECK(gbk.starts_with(cut));
+    size_t end = 0;
+    while (end < cut.size()) end += static_cast<uint8_t>(cut[end]) < 0x80 ? 1 : 2;
+    FUZZ_CHECK(end == cut.size());
+    FUZZ_CHECK(cut.size() == limit || (cut.size() + 1 == limit && static_cast<uint8_t>(gbk[cut.size()]) >= 0x80));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     checkToGbk(bytes);
     checkFromGbk(bytes);
+    checkCutGbk(bytes, bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]));
     return 0;
 }

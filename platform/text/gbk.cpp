@@ -1,6 +1,7 @@
 #include "gbk.h"
 
 #include <iconv.h>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -229,6 +230,19 @@ std::string fromGbk(const std::string& gbk) {
             appendUtf8(out, c);
     }
     return out;
+}
+
+// The wristband's own reading of a text, as the length rules count it: any
+// byte of 0x80 or more takes the byte after it, valid pair or not.
+std::string cutGbk(const std::string& gbk, size_t maxBytes) {
+    const size_t limit = std::min(maxBytes, gbk.size());
+    size_t end = 0;
+    while (end < limit) {
+        const size_t width = isAscii(static_cast<unsigned char>(gbk[end])) ? 1 : 2;
+        if (end + width > limit) break;
+        end += width;
+    }
+    return gbk.substr(0, end);
 }
 
 }  // namespace text

@@ -1,9 +1,11 @@
 #pragma once
-// UTF-8 <-> GBK (code page 936). The program keeps UTF-8 everywhere; GBK bytes
-// exist only where bytes count: length rules, glyphs, wristband records and frames.
+// UTF-8 <-> GBK (code page 936), and GBK text cut to the width of a field. The
+// program keeps UTF-8 everywhere; GBK bytes exist only where bytes count: length
+// rules, glyphs, wristband records and frames.
 // Both directions take time linear in the text, and a fault in the input costs
 // only itself: the characters after it come through.
 
+#include <cstddef>
 #include <string>
 
 namespace text {
@@ -14,7 +16,15 @@ namespace text {
 std::string toGbk(const std::string& utf8);
 
 // Bytes that do not form a GBK character become U+FFFD, one for each invalid
-// byte or for a lead and trail byte that together mean nothing.
+// byte or for a lead and trail byte that together mean nothing. A lone lead
+// byte at the end is invalid too: a text cut to a byte width (a fixed field
+// read from a wristband) goes through cutGbk first, which drops that half
+// character.
 std::string fromGbk(const std::string& gbk);
+
+// The longest start of `gbk` of at most maxBytes bytes that ends on a character boundary:
+// a byte of 0x80 or more starts a two-byte character, and a lead byte whose trail byte
+// falls past maxBytes (or past the end of the text) is dropped with it.
+std::string cutGbk(const std::string& gbk, size_t maxBytes);
 
 }  // namespace text

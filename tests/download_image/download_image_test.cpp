@@ -261,6 +261,24 @@ TEST_F(DownloadImage, LongTextsAreCutAtACharacterBoundaryToFitWhatIsSent) {
     EXPECT_EQ(bytes(image.KeypadRecords[0], 5, 2), bytesOf({0x03, 0x60}));  // 12 glyphs, then nothing
 }
 
+// The wristband reads every byte of 0x80 or more as the first of two, the euro
+// sign's one byte 0x80 too: a field never ends in such a byte without its second.
+TEST_F(DownloadImage, NoRecordFieldEndsInHalfACharacter) {
+    addCaller("00000001", "ROOM€");         // text label: 0x80 last
+    addCaller("00000002", "一楼€");         // glyph label: 0x80 last
+    addKeypad("1", repeat("K", 23) + "€");  // 24 bytes, 0x80 last
+    build({"五个汉字五", "一二三四€", "", "", ""}, {"1", "2", "", "", ""});
+
+    EXPECT_EQ(bytes(image.TextPairingRecords[0], 4, 5), gbkWithNul("ROOM"));
+    EXPECT_EQ(bytes(image.GlyphPairingRecords[0], 7, 5), gbkWithNul("一楼"));
+    EXPECT_EQ(bytes(image.KeypadRecords[0], 7, 24), gbkWithNul(repeat("K", 23)));
+    ASSERT_EQ(image.CustomKeyCount, 2);
+    EXPECT_EQ(bytes(image.CustomKeyRecords[0], 2, 9), gbkWithNul("五个汉字"));  // 10 bytes cut to 9
+    EXPECT_EQ(bytes(image.CustomKeyRecords[1], 2, 9), gbkWithNul("一二三四"));  // 9 bytes, 0x80 last
+    EXPECT_STREQ(image.KeyNameTexts[0].data(), text::toGbk("五个汉字").c_str());
+    EXPECT_STREQ(image.KeyNameTexts[1].data(), text::toGbk("一二三四").c_str());
+}
+
 TEST_F(DownloadImage, StaffNameTooLongForItsAreaGetsNoGlyphs) {
     EXPECT_FALSE(build({}, {}, true, "王芳").any());
     EXPECT_TRUE(build({}, {}, true, repeat("王", 400)).staffName);  // 28,800 bytes of glyphs

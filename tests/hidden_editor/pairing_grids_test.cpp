@@ -82,6 +82,17 @@ TEST(AddExtension, AFullGridDropsTheEntry) {
     EXPECT_EQ(rowOf(grid, PairingLastRow), numbered(PairingLastRow));
 }
 
+TEST(AddExtension, TheDuplicateScanReachesTheLastRow) {
+    const Entry last = numbered(PairingLastRow);
+    const ui::CellTable full = numberedGrid(PairingGridRows, PairingLastRow);
+    for (const Entry& input : {Entry(last.first, "NEW"), Entry("00ABCDE1", last.second)}) {
+        ui::CellTable grid = full;
+        EXPECT_EQ(AddExtension(grid, input.first, input.second, input.first), GridAdd::Duplicate)
+            << input.first << " " << input.second;
+        EXPECT_EQ(rowOf(grid, PairingLastRow), last);
+    }
+}
+
 TEST(AddKeypad, FillsRowsOneToTenThenOverwritesRowEleven) {
     ui::CellTable grid = keypadGrid();
     EXPECT_EQ(AddKeypad(grid, "001", "窗口1"), GridAdd::Added);
@@ -90,6 +101,9 @@ TEST(AddKeypad, FillsRowsOneToTenThenOverwritesRowEleven) {
     EXPECT_EQ(AddKeypad(grid, "002", "窗口1"), GridAdd::Duplicate);
     EXPECT_EQ(AddKeypad(grid, "", "窗口2"), GridAdd::Empty);
     EXPECT_EQ(AddKeypad(grid, "002", ""), GridAdd::Empty);
+
+    grid = numberedGrid(KeypadGridRows, KeypadAddRows);
+    EXPECT_EQ(AddKeypad(grid, "ID10", "NEW"), GridAdd::Duplicate) << "row 10 is compared";
 
     grid = numberedGrid(KeypadGridRows, KeypadAddRows + 1);
     EXPECT_EQ(AddKeypad(grid, "ID11", "NEW"), GridAdd::Added) << "row 11 is not compared";

@@ -55,6 +55,9 @@ TEST(Gbk, GbkToUtf8) {
          "AB",
          "中一AB"},
         {"euro sign", "\x80", "€"},
+        {"lowest trail byte", "\x81\x40", "丂"},
+        {"highest trail byte", "\x81\xFE", "侢"},
+        {"last code of the table", "\xFE\x4F", "\uFA29"},
         {"lead byte at the end", "A\x81", "A" + kReplacement},
         {"byte that is never GBK",
          "\xFF"
@@ -72,6 +75,36 @@ TEST(Gbk, GbkToUtf8) {
         {"pair without a character", "\xA1\x80\xD6\xD0", kReplacement + "中"},
     };
     for (const ConversionCase& c : cases) EXPECT_EQ(text::fromGbk(c.input), c.expected) << c.what;
+}
+
+TEST(Gbk, CutKeepsWholeCharactersOnly) {
+    struct CutCase {
+        const char* what;
+        std::string gbk;
+        size_t maxBytes;
+        std::string expected;
+    };
+    const std::string fiveChinese = text::toGbk("五个汉字五");  // 10 bytes
+    const CutCase cases[] = {
+        {"ASCII", "ABCDEFGHIJ", 9, "ABCDEFGHI"},
+        {"cut in the middle of a character", "AB\xD6\xD0", 3, "AB"},
+        {"cut exactly at a boundary", "AB\xD6\xD0Z", 4, "AB\xD6\xD0"},
+        {"lone lead byte at the end", "AB\xD6", 9, "AB"},
+        {"nine bytes of five Chinese characters", fiveChinese, 9, text::toGbk("五个汉字")},
+        {"no room at all", "\xD6\xD0", 0, ""},
+        {"shorter than the width", "A\xD6\xD0", 9, "A\xD6\xD0"},
+        {"empty", "", 9, ""},
+        {"the euro sign takes the byte after it", "A\x80XY", 2, "A"},
+        {"a lead takes the byte after it, trail or not", "\x81\x30Z", 2, "\x81\x30"},
+    };
+    for (const CutCase& c : cases) EXPECT_EQ(text::cutGbk(c.gbk, c.maxBytes), c.expected) << c.what;
+}
+
+// A name read back from a nine-byte field may end in the first byte of a
+// character that did not fit: cut first, it shows without a replacement character.
+TEST(Gbk, ANineByteFieldEndingInHalfACharacterReadsAsTheWholeOnes) {
+    const std::string field = text::toGbk("五个汉字五").substr(0, 9);
+    EXPECT_EQ(text::fromGbk(text::cutGbk(field, 9)), "五个汉字");
 }
 
 TEST(Gbk, EveryGbkCharacterRoundTrips) {
