@@ -59,9 +59,10 @@ Bytes clockData(const std::tm& t) {
             static_cast<uint8_t>(t.tm_wday)};
 }
 
-// A longer name is cut where the field ends, a shorter one padded with zeros.
+// A longer name is cut where the field ends, never inside a character; a
+// shorter one is padded with zeros.
 Bytes staffNameData(const std::string& utf8) {
-    std::string gbk = text::toGbk(utf8);
+    std::string gbk = text::cutGbk(text::toGbk(utf8), kStaffNameField);
     gbk.resize(kStaffNameField, '\0');
     return Bytes(gbk.begin(), gbk.end());
 }
@@ -85,7 +86,11 @@ std::string Reply::gbkText(size_t offset, size_t most) const {
     return bytes;
 }
 
-std::string Reply::name(size_t offset) const { return text::fromGbk(gbkText(offset, ReplyNameBytes)); }
+// A name that fills its nine bytes may end in the first half of a character,
+// which is dropped.
+std::string Reply::name(size_t offset) const {
+    return text::fromGbk(text::cutGbk(gbkText(offset, ReplyNameBytes), ReplyNameBytes));
+}
 
 std::string Reply::callerId() const {
     char hex[9];

@@ -414,7 +414,7 @@ TEST_F(DataLinkReadTest, ReadFillsTheReadBackLists) {
     EXPECT_EQ(d.ReadBackGlyphList[0][0], "0A0B0C0D");
     EXPECT_EQ(d.ReadBackGlyphList[0][1], "一楼");
     EXPECT_EQ(d.ReadBackGlyphList[1][0], "FFEE0011");
-    EXPECT_EQ(d.ReadBackGlyphList[1][1], "急诊室三\xEF\xBF\xBD");  // half a character left
+    EXPECT_EQ(d.ReadBackGlyphList[1][1], "急诊室三");  // the half character of the ninth byte dropped
     EXPECT_EQ(d.TextPairingIndex, 2);
     EXPECT_EQ(d.ReadBackTextList[0][0], "00000123");
     EXPECT_EQ(d.ReadBackTextList[0][1], "1234");
