@@ -119,12 +119,45 @@ std::string WithCfgExtension(const std::string& path) {
 
 std::string PairingFileFolder() { return store::programFolder() + "user data"; }
 
+namespace {
+
+// A new file beside `path` that nothing else uses; -1 when none can be made.
+int createSibling(const std::string& path, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = path + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The new copy is written beside the old file and takes its name only once
+// it is whole on disk, so a full disk or a failed write leaves the file that
+// was there as it was.
 void WritePairingFile(const std::string& path, const PairingConfig& config) {
     const std::string text = PairingFileText(config);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.close();
-    if (!out) throw std::runtime_error("Cannot create file " + path);
+    std::string sibling;
+    const int fd = createSibling(path, sibling);
+    if (fd < 0) throw std::runtime_error("Cannot create file " + path);
+    const bool whole = writeAll(fd, text) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!whole || !closed || ::rename(sibling.c_str(), path.c_str()) != 0) {
+        ::unlink(sibling.c_str());
+        throw std::runtime_error("Cannot create file " + path);
+    }
 }
 
 PairingConfig ReadPairingFile(const std::string& path) {

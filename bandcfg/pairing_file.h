@@ -54,8 +54,9 @@ std::string WithCfgExtension(const std::string& path);
 // Where the file dialogs start: "user data" in the program's folder (not created here).
 std::string PairingFileFolder();
 
-// Creates the file, or empties it when it exists, and writes the config.
-// Throws std::runtime_error "Cannot create file <path>" when it cannot.
+// Creates the file, or replaces it when it exists, with the config. Throws
+// std::runtime_error "Cannot create file <path>" when it cannot; a file that
+// was there then stays as it was.
 void WritePairingFile(const std::string& path, const PairingConfig& config);
 
 // Reads the whole file and takes its values; nothing is returned from a file

@@ -5,6 +5,9 @@
 #include "bandcfg/pairing_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <filesystem>
@@ -173,6 +176,41 @@ TEST_F(PairingFileOnDisk, AWrittenFileReadsBackTheSameAndReplacesWhatWasThere) {
     WritePairingFile(file.string(), written);
     EXPECT_EQ(bytesOf(file), PairingFileText(written));
     expectSameConfig(ReadPairingFile(file.string()), written);
+}
+
+// Writes past a size stop with EFBIG while it lives, as a full disk stops
+// them with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*signal_)(int) = nullptr;
+};
+
+TEST_F(PairingFileOnDisk, AnExportThatDoesNotFitLeavesTheFileThatWasThere) {
+    const fs::path file = folder / "pairs.cfg";
+    WritePairingFile(file.string(), PairingConfig{});
+    const std::string before = bytesOf(file);
+    const PairingConfig larger = numberedConfig();
+    ASSERT_GT(PairingFileText(larger).size(), 4096u);
+    {
+        FileSizeLimit fullDisk(4096);
+        EXPECT_EQ(errorOf([&] { WritePairingFile(file.string(), larger); }), "Cannot create file " + file.string());
+    }
+    EXPECT_EQ(bytesOf(file), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "nothing left beside it";
 }
 
 TEST_F(PairingFileOnDisk, AFileThatCannotBeCreatedOrOpenedNamesItself) {
