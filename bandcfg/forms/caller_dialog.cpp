@@ -119,12 +119,21 @@ void TForm6::prefill() {
         chooseEntry(*ComboBox1, edited.AreaName);
         chooseEntry(*ComboBox2, edited.StaffName);
         Label5->setCaption(edited.PagerId);
-    } else if (Form1->ListView1->rowCount() > 0) {
-        Label5->setCaption(Form1->ListView1->subItem(0, 1));
     }
+    // An edited row keeps its own pager ID until another staff member is
+    // chosen. A batch gives the pager ID shown to every selected row, and the
+    // row last opened with Edit, if any, may be none of them: like a new
+    // caller, it shows the pager ID of the staff member shown chosen.
+    if (DeviceImage.DialogMode == 0 || batchMode()) showChosenStaffPagerId();
 }
 
-void TForm6::ComboBox2Change() { Label5->setCaption(Form1->ListView1->subItem(ComboBox2->currentIndex(), 1)); }
+// With no staff member to choose, the pager ID shown stays.
+void TForm6::showChosenStaffPagerId() {
+    const int chosen = ComboBox2->currentIndex();
+    if (chosen >= 0) Label5->setCaption(Form1->ListView1->subItem(chosen, 1));
+}
+
+void TForm6::ComboBox2Change() { showChosenStaffPagerId(); }
 
 // The code the capture looks at this tick. The key value timer cuts
 // LastReceivedCode down to its key number, often before this timer's tick; a

@@ -43,6 +43,7 @@ private:
     void buildCaptions();
     void fillChoices();
     void prefill();
+    void showChosenStaffPagerId();
     uint32_t codeToConsider();
     bool batchMode() const;
     void stopCaptureAndBatch();

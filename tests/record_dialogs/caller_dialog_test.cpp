@@ -32,6 +32,9 @@ protected:
         d.ComboBox2->setCurrentIndex(index);
         emit d.ComboBox2->activated(index);
     }
+    void deselectCallers() {
+        for (int r = 0; r < form->ListView2->rowCount(); ++r) form->ListView2->setRowSelected(r, false);
+    }
     // A poll reply bringing a code, as the data link records it.
     static void report(uint32_t code) {
         LastReceivedCode = code;
@@ -278,6 +281,47 @@ TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
         (Rows{{"WARD", "11110000", "Bob", "5"}, {"HALL", "22220000", "Ann", "3"}, {"WARD", "33330000", "Bob", "5"}}));
     EXPECT_EQ(DeviceImage.BatchEdit, 0);
     EXPECT_TRUE(form->isEnabled());
+}
+
+// Every selected row takes the pager ID shown, so it is the one of the staff
+// member shown chosen, whatever row was last opened with Edit, if any.
+TEST_F(CallerDialogTest, BatchEditShowsAndStoresThePagerIdOfTheStaffMemberShown) {
+    prepare(
+        "insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','22220000','Ann','3'),"
+        "('HALL','33330000','Ann','3'),('WARD','44440000','Bob','9'),('WARD','55550000','Cy','7')");
+    struct Case {
+        const char* lastEdited;  // the row last opened with Edit
+        int editedRow;           // -1: none since the program started
+        const char* staffShown;
+        const char* pagerIdShown;
+    };
+    const Case cases[] = {
+        {"none", -1, "Ann", "3"},
+        {"Bob with a pager ID he no longer has", 3, "Bob", "5"},
+        {"a staff member no longer listed", 4, "Ann", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastEdited);
+        prepare("update Call_Table set 员工='', 手环ID='' where 呼叫器ID in ('11110000','33330000')");
+        if (c.editedRow >= 0) {
+            TForm6* edit = openEdit(c.editedRow);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->Label5->caption(), form->ListView2->subItem(c.editedRow, 3))
+                << "an edited row keeps its own pager ID";
+            edit->BitBtn1->click();
+            deselectCallers();
+        }
+        TForm6* d = openBatch({0, 2});
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->ComboBox2->text(), c.staffShown);
+        EXPECT_EQ(d->Label5->caption(), c.pagerIdShown);
+        d->BitBtn5->click();
+        EXPECT_EQ(rows("select 呼叫器ID, 员工, 手环ID from Call_Table where 呼叫器ID < '4'"),
+                  (Rows{{"11110000", c.staffShown, c.pagerIdShown},
+                        {"22220000", "Ann", "3"},
+                        {"33330000", c.staffShown, c.pagerIdShown}}));
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(CallerDialogTest, EveryWayOutClearsBatchModeAndEnablesTheMainWindow) {
