@@ -33,7 +33,9 @@ std::string callerIdText(uint32_t code, bool oneKeyMode) { return HexDigits(oneK
 
 }  // namespace
 
-TForm6::TForm6() : ui::Dialog(Form1, 414, 326) {
+// Codes reported before the dialog opened are not news to it; one still held
+// whole is taken at the first tick all the same.
+TForm6::TForm6() : ui::Dialog(Form1, 414, 326), seenCodeCount_(ReportedCodeCount) {
     buildLayout();
     buildCaptions();
     onClosing = [this] { stopCaptureAndBatch(); };
@@ -117,16 +119,35 @@ void TForm6::prefill() {
         chooseEntry(*ComboBox1, edited.AreaName);
         chooseEntry(*ComboBox2, edited.StaffName);
         Label5->setCaption(edited.PagerId);
-    } else if (Form1->ListView1->rowCount() > 0) {
-        Label5->setCaption(Form1->ListView1->subItem(0, 1));
     }
+    // An edited row keeps its own pager ID until another staff member is
+    // chosen. A batch gives the pager ID shown to every selected row, and the
+    // row last opened with Edit, if any, may be none of them: like a new
+    // caller, it shows the pager ID of the staff member shown chosen.
+    if (DeviceImage.DialogMode == 0 || batchMode()) showChosenStaffPagerId();
 }
 
-void TForm6::ComboBox2Change() { Label5->setCaption(Form1->ListView1->subItem(ComboBox2->currentIndex(), 1)); }
+// With no staff member to choose, the pager ID shown stays.
+void TForm6::showChosenStaffPagerId() {
+    const int chosen = ComboBox2->currentIndex();
+    if (chosen >= 0) Label5->setCaption(Form1->ListView1->subItem(chosen, 1));
+}
+
+void TForm6::ComboBox2Change() { showChosenStaffPagerId(); }
+
+// The code the capture looks at this tick. The key value timer cuts
+// LastReceivedCode down to its key number, often before this timer's tick; a
+// code reported since the last look is therefore taken whole from
+// LastReportedId. With none reported since, the code held now.
+uint32_t TForm6::codeToConsider() {
+    if (ReportedCodeCount == seenCodeCount_) return LastReceivedCode;
+    seenCodeCount_ = ReportedCodeCount;
+    return LastReportedId;
+}
 
 void TForm6::Timer1Timer() {
     if (batchMode()) return;
-    uint32_t code = LastReceivedCode;
+    uint32_t code = codeToConsider();
     if ((code >> 4) == 0) return;
     std::string id = callerIdText(code, CheckBox1->isChecked());
     if (id != Edit1->text() && !isRefusedCallerId(id)) Edit1->setText(id);

@@ -5,6 +5,8 @@
 // the caller tab: add, edit one row, and batch edit, which gives every
 // selected caller row the same area, staff member and pager ID.
 
+#include <cstdint>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -41,10 +43,15 @@ private:
     void buildCaptions();
     void fillChoices();
     void prefill();
+    void showChosenStaffPagerId();
+    uint32_t codeToConsider();
     bool batchMode() const;
     void stopCaptureAndBatch();
     void updateSelectedCallers();
     void updateEditedCaller();
+
+    // ReportedCodeCount when the capture last looked (codeToConsider).
+    uint32_t seenCodeCount_;
 };
 
 }  // namespace bandcfg

@@ -10,17 +10,12 @@
 #include <QTimer>
 
 #include <chrono>
-#include <memory>
 
 #include "bandcfg/data_link.h"
-#include "bandcfg/forms/main_window.h"
 #include "bandcfg/forms/write_dialog.h"
-#include "bandcfg/globals.h"
 #include "common/data_port.h"
-#include "forms_test_support.h"
+#include "live_wristband_window.h"
 #include "real_message_boxes.h"
-#include "tests/fixtures/pseudo_terminal.h"
-#include "tests/fixtures/simulated_wristband.h"
 
 using namespace bandcfg;
 
@@ -28,29 +23,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class LinkUnderBoxes : public testing::Test {
+class LinkUnderBoxes : public LiveWristbandWindow {
 protected:
-    void SetUp() override {
-        ResetProgramState();
-        { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(),
-                             "INSERT INTO COM_Table VALUES('ttyUSB0');"
-                             "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
-        form = std::make_unique<TForm1>();
-        form->show();
-        // The wristband answers from the window's own loop, also inside boxes.
-        QObject::connect(&service, &QTimer::timeout, [this] { band.serviceOnce(0); });
-        service.start(5);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->SpeedButton5->isEnabled(); }, 3000)) << "link on line";
-    }
-    void TearDown() override {
-        service.stop();
-        form->FormClose();
-        form.reset();
-        testsupport::processEvents();
-        ResetProgramState();
-    }
-
     // Opens the write dialog and presses Write for the one staff member.
     void startWrite() {
         form->SpeedButton5->click();
@@ -68,13 +42,6 @@ protected:
             if (band.received()[i][1] == command && band.receivedAt()[i] >= from && band.receivedAt()[i] < to) ++n;
         return n;
     }
-
-    testsupport::ProgramFolder folder;
-    fixtures::DeviceFolder devices;
-    fixtures::PseudoTerminal line{devices, "ttyUSB0"};
-    fixtures::SimulatedWristband band{line};
-    QTimer service;
-    std::unique_ptr<TForm1> form;
 };
 
 // A write to a wristband that has fallen silent aborts with the failure box;

@@ -32,8 +32,21 @@ protected:
         d.ComboBox2->setCurrentIndex(index);
         emit d.ComboBox2->activated(index);
     }
+    void deselectCallers() {
+        for (int r = 0; r < form->ListView2->rowCount(); ++r) form->ListView2->setRowSelected(r, false);
+    }
+    // A poll reply bringing a code, as the data link records it.
+    static void report(uint32_t code) {
+        LastReceivedCode = code;
+        LastReportedId = code;
+        LastKeyNumber = code & 0xF;
+        ++ReportedCodeCount;
+    }
 };
 
+// A code is taken held whole in LastReceivedCode, or reported since the last
+// tick and already cut down to its key number by the key value timer, which
+// may tick first.
 TEST_F(CallerDialogTest, CaptureTakesTheCallerIdFromTheLastReportedCode) {
     struct Case {
         uint32_t code;
@@ -54,13 +67,21 @@ TEST_F(CallerDialogTest, CaptureTakesTheCallerIdFromTheLastReportedCode) {
     };
     TForm6* d = openAdd();
     ASSERT_NE(d, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        d->Edit1->setText("START");
-        d->CheckBox1->setChecked(c.oneKey);
-        LastReceivedCode = c.code;
-        d->Timer1Timer();
-        EXPECT_EQ(d->Edit1->text(), c.shown);
+    for (bool cutFirst : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << std::hex << c.code << (cutFirst ? " reported and cut" : " held"));
+            d->Edit1->setText("START");
+            d->CheckBox1->setChecked(c.oneKey);
+            if (cutFirst) {
+                report(c.code);
+                form->Timer6Timer();
+                ASSERT_EQ(LastReceivedCode, c.code & 0xF);
+            } else {
+                LastReceivedCode = c.code;
+            }
+            d->Timer1Timer();
+            EXPECT_EQ(d->Edit1->text(), c.shown);
+        }
     }
     // The same code held: ticking or clearing one key mode changes the ID at the next tick.
     LastReceivedCode = 0xABCDE128;
@@ -70,6 +91,44 @@ TEST_F(CallerDialogTest, CaptureTakesTheCallerIdFromTheLastReportedCode) {
     d->CheckBox1->setChecked(true);
     d->Timer1Timer();
     EXPECT_EQ(d->Edit1->text(), "ABCDE128");
+}
+
+// A code reported while the dialog is open is taken whole once; after that
+// the code held counts again. The key value tab learns its key as before.
+TEST_F(CallerDialogTest, AReportedCodeIsTakenOnceAndTheKeyValueTabStillLearnsItsKey) {
+    TForm6* d = openAdd();
+    ASSERT_NE(d, nullptr);
+    form->RadioButton2Click();  // slot B
+    report(0xABCDE127);
+    form->Timer6Timer();
+    EXPECT_EQ(form->KeyValueEdits[1]->text(), "7");
+    EXPECT_EQ(LastReceivedCode, 7u);
+    d->Timer1Timer();
+    EXPECT_EQ(d->Edit1->text(), "ABCDE120");
+    d->Edit1->setText("START");
+    d->Timer1Timer();
+    EXPECT_EQ(d->Edit1->text(), "START");
+
+    // The dialog ticking first leaves the code to the key value timer.
+    form->RadioButton3Click();  // slot C
+    report(0x12345673);
+    d->Timer1Timer();
+    form->Timer6Timer();
+    EXPECT_EQ(d->Edit1->text(), "12345670");
+    EXPECT_EQ(form->KeyValueEdits[2]->text(), "3");
+}
+
+// A code reported and cut before the dialog opened is no news to it.
+TEST_F(CallerDialogTest, ACodeCutBeforeTheDialogOpenedIsNotTaken) {
+    report(0x12345670);
+    form->Timer6Timer();
+    TForm6* d = openAdd();
+    ASSERT_NE(d, nullptr);
+    d->Timer1Timer();
+    EXPECT_EQ(d->Edit1->text(), "");
+    report(0x12345670);
+    d->Timer1Timer();
+    EXPECT_EQ(d->Edit1->text(), "12345670");
 }
 
 TEST_F(CallerDialogTest, TheTimerRunsTheCapture) {
@@ -210,7 +269,7 @@ TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->caption(), "Batch Edit Caller");
     EXPECT_EQ(d->Edit1->text(), "");  // no caller opened with Edit yet
-    LastReceivedCode = 0x77770000;
+    report(0x77770000);
     d->Timer1Timer();
     EXPECT_EQ(d->Edit1->text(), "");  // no capture in batch mode
     d->ComboBox1->setCurrentIndex(1);
@@ -222,6 +281,47 @@ TEST_F(CallerDialogTest, BatchEditChangesEverySelectedRowAndKeepsEachCallerId) {
         (Rows{{"WARD", "11110000", "Bob", "5"}, {"HALL", "22220000", "Ann", "3"}, {"WARD", "33330000", "Bob", "5"}}));
     EXPECT_EQ(DeviceImage.BatchEdit, 0);
     EXPECT_TRUE(form->isEnabled());
+}
+
+// Every selected row takes the pager ID shown, so it is the one of the staff
+// member shown chosen, whatever row was last opened with Edit, if any.
+TEST_F(CallerDialogTest, BatchEditShowsAndStoresThePagerIdOfTheStaffMemberShown) {
+    prepare(
+        "insert into Call_Table values('HALL','11110000','Ann','3'),('HALL','22220000','Ann','3'),"
+        "('HALL','33330000','Ann','3'),('WARD','44440000','Bob','9'),('WARD','55550000','Cy','7')");
+    struct Case {
+        const char* lastEdited;  // the row last opened with Edit
+        int editedRow;           // -1: none since the program started
+        const char* staffShown;
+        const char* pagerIdShown;
+    };
+    const Case cases[] = {
+        {"none", -1, "Ann", "3"},
+        {"Bob with a pager ID he no longer has", 3, "Bob", "5"},
+        {"a staff member no longer listed", 4, "Ann", "3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastEdited);
+        prepare("update Call_Table set 员工='', 手环ID='' where 呼叫器ID in ('11110000','33330000')");
+        if (c.editedRow >= 0) {
+            TForm6* edit = openEdit(c.editedRow);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->Label5->caption(), form->ListView2->subItem(c.editedRow, 3))
+                << "an edited row keeps its own pager ID";
+            edit->BitBtn1->click();
+            deselectCallers();
+        }
+        TForm6* d = openBatch({0, 2});
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->ComboBox2->text(), c.staffShown);
+        EXPECT_EQ(d->Label5->caption(), c.pagerIdShown);
+        d->BitBtn5->click();
+        EXPECT_EQ(rows("select 呼叫器ID, 员工, 手环ID from Call_Table where 呼叫器ID < '4'"),
+                  (Rows{{"11110000", c.staffShown, c.pagerIdShown},
+                        {"22220000", "Ann", "3"},
+                        {"33330000", c.staffShown, c.pagerIdShown}}));
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(CallerDialogTest, EveryWayOutClearsBatchModeAndEnablesTheMainWindow) {
