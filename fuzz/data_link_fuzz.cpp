@@ -1,11 +1,13 @@
 // Reply bytes from a wristband, fed to the data link through a pseudo-terminal
 // one chunk before each step, while the link is idle, runs a write from its
-// first stage, or runs a read from a chosen point. Every handler is reached by
-// a good reply with its command byte, whatever stage runs.
+// first stage (with the check that reads back what it filled), or runs a read
+// from a chosen point. Replies of every command byte reach the link whatever
+// stage runs; only the byte of the frame in flight moves it.
 //
 // After every step the link's state must hold together, the parts of the image
-// it only reads must be unchanged, and the frame it sent must be well formed and
-// carry only the record or glyph block its index names, zeros past the table:
+// it only reads must be unchanged, and the frame it sent must be well formed,
+// carry a record, block or slot below its stage's count, and carry only the
+// record or glyph block its index names, zeros past the table:
 // the device image is one object to AddressSanitizer, so a read or write past
 // one of its tables shows only here.
 //
@@ -148,6 +150,15 @@ void resetLink() {
 // Whole 512-byte steps of a glyph area holding `size` bytes, in 256-byte blocks.
 uint16_t glyphBlocks(uint8_t b, size_t size) { return static_cast<uint16_t>(2 * (b % (size / 512 + 1))); }
 
+// The slots a started write fills, which its check reads back.
+struct Planned {
+    int glyphPairings = 0;
+    int textPairings = 0;
+    int keypads = 0;
+    int customKeys = 0;
+};
+Planned planned;
+
 // As the write dialog starts a write of a built image.
 void startWrite(InputReader& in) {
     QZ274_info_class& d = DeviceImage;
@@ -158,12 +169,8 @@ void startWrite(InputReader& in) {
     d.LabelGlyphBlocks = glyphBlocks(in.byte(), d.LabelGlyphArea.size());
     d.KeyGlyphBlocks = glyphBlocks(in.byte(), d.KeyGlyphArea.size());
     d.StaffGlyphBlocks = glyphBlocks(in.byte(), d.StaffGlyphArea.size());
-    if (d.GlyphPairingCount > 0 || d.TextPairingCount > 0 || d.KeypadRecordCount > 0)
-        d.NextCommand = CmdClearPairing;
-    else if (d.CustomKeyCount > 0)
-        d.NextCommand = CmdClearCustomKeys;
-    else
-        d.NextCommand = CmdWritePagerId;
+    planned = {d.GlyphPairingCount, d.TextPairingCount, d.KeypadRecordCount, d.CustomKeyCount};
+    StartImageWrite();
 }
 
 // A read that has come as far as the header says, every slot before empty.
@@ -186,6 +193,7 @@ void startRead(InputReader& in) {
 }
 
 void start(InputReader& in) {
+    planned = {};
     const uint8_t mode = in.byte() % 3;
     const uint8_t flags = in.byte();
     WriteNameFlag = flags & 1;
@@ -261,6 +269,43 @@ void checkCustomKeyFrame(const Bytes& data) {
     checkRecordBytes(data.data() + 3, d.CustomKeyRecords, index, 12);
 }
 
+// The command byte of a stage's frames.
+uint8_t commandByteOf(uint8_t stage) {
+    switch (stage) {
+    case CmdWriteGlyphPairing: return CmdWritePairing;
+    case CmdCheckGlyphPairing:
+    case CmdCheckTextPairing: return CmdReadPairing;
+    case CmdCheckKeypads: return CmdReadKeypadInfo;
+    case CmdCheckCustomKeys: return CmdReadCustomKeys;
+    default: return stage;
+    }
+}
+
+// The record, block or slot a frame of the running stage carries, and how
+// many the stage has; a frame of its own is 0 of 1.
+std::pair<int, int> indexAndCount(const Bytes& data) {
+    const QZ274_info_class& d = DeviceImage;
+    const int word = data.size() >= 2 ? (data[0] & 0x7F) << 8 | data[1] : 0;
+    const int block = data.empty() ? 0 : data[0];
+    switch (d.CurrentCommand) {
+    case CmdWriteGlyphPairing: return {word, d.GlyphPairingCount};
+    case CmdWritePairing: return {word, d.TextPairingCount};
+    case CmdWriteKeypadInfo: return {word, d.KeypadRecordCount};
+    case CmdWriteLabelGlyphs: return {block, d.LabelGlyphBlocks};
+    case CmdWriteKeyGlyphs: return {block, d.KeyGlyphBlocks};
+    case CmdWriteStaffGlyphs: return {block, std::max<int>(d.StaffGlyphBlocks, 1)};
+    case CmdWriteCustomKey: return {data.size() >= 2 ? data[1] : 0, d.CustomKeyCount};
+    case CmdReadPairing: return {word, d.ReadPhase == 0 ? GlyphPairingSlots : TextPairingSlots};
+    case CmdReadKeypadInfo: return {word, KeypadSlots};
+    case CmdReadCustomKeys: return {word, CustomKeySlots};
+    case CmdCheckGlyphPairing: return {word, planned.glyphPairings};
+    case CmdCheckTextPairing: return {word, planned.textPairings};
+    case CmdCheckKeypads: return {word, planned.keypads};
+    case CmdCheckCustomKeys: return {word, planned.customKeys};
+    default: return {0, 1};
+    }
+}
+
 void checkSentFrame(const Bytes& frame) {
     FUZZ_CHECK(frame[0] == 0xA5);
     FUZZ_CHECK(frame.back() == Checksum8(frame.data(), static_cast<uint16_t>(frame.size() - 1)));
@@ -270,8 +315,11 @@ void checkSentFrame(const Bytes& frame) {
         return;
     }
     const QZ274_info_class& d = DeviceImage;
-    FUZZ_CHECK(command == (d.CurrentCommand == CmdWriteGlyphPairing ? CmdWritePairing : d.CurrentCommand));
+    FUZZ_CHECK(command == commandByteOf(d.CurrentCommand));
     const Bytes data(frame.begin() + 4, frame.end() - 1);
+    // No frame carries a record, block or slot at or past its stage's count.
+    const auto [index, count] = indexAndCount(data);
+    FUZZ_CHECK(index >= 0 && index < count);
     switch (d.CurrentCommand) {
     case CmdWriteGlyphPairing: checkRecordFrame(data, d.GlyphPairingRecords, d.GlyphPairingIndex, 32); break;
     case CmdWritePairing: checkRecordFrame(data, d.TextPairingRecords, d.TextPairingIndex, 14); break;
@@ -323,8 +371,14 @@ void checkImageOnlyRead() {
 struct Before {
     uint8_t busy;
     int8_t failCount;
+    uint8_t stage;
     int boxes;
 };
+
+bool isCheckStage(uint8_t stage) {
+    return stage == CmdCheckGlyphPairing || stage == CmdCheckTextPairing || stage == CmdCheckKeypads ||
+           stage == CmdCheckCustomKeys;
+}
 
 void checkState(const Before& before) {
     const QZ274_info_class& d = DeviceImage;
@@ -337,10 +391,18 @@ void checkState(const Before& before) {
                           d.KeyGlyphIndex, d.StaffGlyphIndex, d.CustomKeyIndex})
         FUZZ_CHECK(index >= 0);
 
-    // A box only for a sequence that has just failed for the fifth time.
+    // A box only for a sequence that has just failed for the fifth time, or
+    // for a write whose check found the wristband holding something else;
+    // either way the link is idle again and the write not done.
     const int boxes = line().boxes - before.boxes;
     FUZZ_CHECK(boxes <= 1);
-    if (boxes == 1) FUZZ_CHECK(before.busy && before.failCount == 4 && !DataLinkBusy && d.FailCount == 0);
+    if (boxes == 1) {
+        FUZZ_CHECK(before.busy && !DataLinkBusy && d.FailCount == 0 && d.WriteDone == 0);
+        FUZZ_CHECK(before.failCount == 4 || isCheckStage(before.stage));
+    }
+    // A write is done only once every slot it filled has been read back.
+    const Planned& p = planned;
+    if (d.WriteDone) FUZZ_CHECK(WriteCheckSlotsRead() == p.glyphPairings + p.textPairings + p.keypads + p.customKeys);
 
     checkImageOnlyRead();
     checkReadBack(d.ReadBackGlyphList, isHexId);
@@ -361,7 +423,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t lastCommand = CmdPoll;
     for (size_t chunk = 0; chunk < kMostChunks && !in.empty(); ++chunk) {
         const Bytes reply = nextChunk(in, lastCommand);
-        const Before before{DataLinkBusy, DeviceImage.FailCount, l.boxes};
+        const Before before{DataLinkBusy, DeviceImage.FailCount, DeviceImage.CurrentCommand, l.boxes};
         if (!reply.empty()) l.wristband.sendToPort(reply);
         DataLinkWait = 1;  // the reply is due
         StepDataLink();
