@@ -1,7 +1,9 @@
 // Frame spacing of the data link driven by a real 30 ms precise timer, with
 // the simulated wristband answering on a pseudo-terminal from a second
 // thread. Idle frames should come 300 ms apart (10 ticks), record frames
-// 60 ms apart (2 ticks), and a full read of 555 slots should take 555 x 60 ms.
+// 60 ms apart (2 ticks), a full read of 555 slots should take 555 x 60 ms, and
+// a write with the check that reads back what it filled the sum of the waits
+// of all its frames.
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
@@ -49,11 +51,22 @@ Spacing spacingOf(const std::vector<Clock::time_point>& times) {
     return s;
 }
 
+struct SentFrame {
+    uint8_t command;
+    Clock::time_point at;
+};
+
+std::vector<Clock::time_point> timesOf(const std::vector<SentFrame>& frames, const std::function<bool(uint8_t)>& counts) {
+    std::vector<Clock::time_point> times;
+    for (const SentFrame& frame : frames)
+        if (counts(frame.command)) times.push_back(frame.at);
+    return times;
+}
+
 // Runs the link on a 30 ms precise timer until `done` (given the ticks so
-// far), with the wristband answering from its own thread; returns the arrival
-// times of the frames whose command byte `counts`.
-std::vector<Clock::time_point> runLink(const std::function<bool(uint8_t)>& counts, const std::function<void()>& start,
-                                       const std::function<bool(int)>& done) {
+// far), with the wristband answering from its own thread; returns the frames
+// that reached it, with their arrival times.
+std::vector<SentFrame> runLink(const std::function<void()>& start, const std::function<bool(int)>& done) {
     fixtures::DeviceFolder folder;
     fixtures::PseudoTerminal line(folder, "ttyUSB0");
     fixtures::SimulatedWristband sim(line);
@@ -84,10 +97,13 @@ std::vector<Clock::time_point> runLink(const std::function<bool(uint8_t)>& count
     wristband.join();
     CloseDataPort();
 
-    std::vector<Clock::time_point> times;
-    for (size_t i = 0; i < sim.received().size(); ++i)
-        if (counts(sim.received()[i][1])) times.push_back(sim.receivedAt()[i]);
-    return times;
+    std::vector<SentFrame> frames;
+    for (size_t i = 0; i < sim.received().size(); ++i) frames.push_back({sim.received()[i][1], sim.receivedAt()[i]});
+    return frames;
+}
+
+bool isReadRequest(uint8_t command) {
+    return command == CmdReadPairing || command == CmdReadKeypadInfo || command == CmdReadCustomKeys;
 }
 
 void report(benchmark::State& state, const Spacing& s, double targetMs) {
@@ -105,9 +121,8 @@ void report(benchmark::State& state, const Spacing& s, double targetMs) {
 static void BM_IdleFrames(benchmark::State& state) {
     Spacing s;
     for (auto _ : state) {
-        auto frames = runLink([](uint8_t command) { return command == CmdPoll || command == CmdSetClock; }, [] {},
-                              [](int ticks) { return ticks > 10 * 120; });
-        s = spacingOf(frames);
+        auto frames = runLink([] {}, [](int ticks) { return ticks > 10 * 120; });
+        s = spacingOf(timesOf(frames, [](uint8_t command) { return command == CmdPoll || command == CmdSetClock; }));
     }
     report(state, s, 300.0);
 }
@@ -116,13 +131,13 @@ static void BM_IdleFrames(benchmark::State& state) {
 static void BM_RecordFrames(benchmark::State& state) {
     Spacing s;
     for (auto _ : state) {
-        auto records = runLink([](uint8_t command) { return command == CmdWritePairing; },
-                               [] {
-                                   DeviceImage.TextPairingCount = 150;
-                                   DeviceImage.NextCommand = CmdWritePairing;
-                               },
-                               [](int) { return DeviceImage.PairingDone == 1; });
-        s = spacingOf(records);
+        auto frames = runLink(
+            [] {
+                DeviceImage.TextPairingCount = 150;
+                DeviceImage.NextCommand = CmdWritePairing;
+            },
+            [](int) { return DeviceImage.PairingDone == 1; });
+        s = spacingOf(timesOf(frames, [](uint8_t command) { return command == CmdWritePairing; }));
     }
     report(state, s, 60.0);
 }
@@ -136,16 +151,13 @@ static void BM_FullRead(benchmark::State& state) {
     size_t requests = 0;
     for (auto _ : state) {
         Clock::time_point end;
-        auto sent = runLink(
-            [](uint8_t command) {
-                return command == CmdReadPairing || command == CmdReadKeypadInfo || command == CmdReadCustomKeys;
-            },
-            [] { StartWristbandRead(); },
-            [&end](int) {
-                if (DeviceImage.ReadDone != 1) return false;
-                end = Clock::now();
-                return true;
-            });
+        auto sent = timesOf(runLink([] { StartWristbandRead(); },
+                                    [&end](int) {
+                                        if (DeviceImage.ReadDone != 1) return false;
+                                        end = Clock::now();
+                                        return true;
+                                    }),
+                            isReadRequest);
         requests = sent.size();
         if (!sent.empty()) seconds = std::chrono::duration<double>(end - sent.front()).count();
     }
@@ -156,6 +168,69 @@ static void BM_FullRead(benchmark::State& state) {
     if (requests != 555) state.SkipWithError("not every slot was asked for once");
     if (std::abs(seconds - TargetSeconds) > 0.03 * TargetSeconds) state.SkipWithError("read off by more than 3 %");
 }
+
+// A write of the image the counts give, to its end: every frame's wait, and
+// the slots read back before the write is done, one request every 2 ticks.
+struct WriteShape {
+    uint16_t glyphPairings, textPairings, keypads, customKeys, labelBlocks, keyBlocks, staffBlocks;
+};
+
+// The clear, every record, the label and key glyph blocks, the pager ID, the
+// staff name and its blocks; the clock and polls of the idle link before it
+// are not counted.
+int writeTicks(const WriteShape& w) {
+    const int records = w.glyphPairings + w.textPairings + w.keypads + w.customKeys;
+    return 20 + 2 * records + 10 * (w.labelBlocks + w.keyBlocks) + 2 + 10 + 10 * std::max<int>(w.staffBlocks, 1);
+}
+
+int checkTicks(const WriteShape& w) { return 2 * (w.glyphPairings + w.textPairings + w.keypads + w.customKeys); }
+
+static void BM_WriteWithItsCheck(benchmark::State& state, WriteShape shape) {
+    const double targetSeconds = (writeTicks(shape) + checkTicks(shape)) * 0.030;
+    double seconds = 0;
+    double checkSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point end;
+        const auto frames = runLink(
+            [shape] {
+                QZ274_info_class& d = DeviceImage;
+                d.GlyphPairingCount = shape.glyphPairings;
+                d.TextPairingCount = shape.textPairings;
+                d.KeypadRecordCount = shape.keypads;
+                d.CustomKeyCount = shape.customKeys;
+                d.LabelGlyphBlocks = shape.labelBlocks;
+                d.KeyGlyphBlocks = shape.keyBlocks;
+                d.StaffGlyphBlocks = shape.staffBlocks;
+                WriteNameFlag = 1;
+                StartImageWrite();
+            },
+            [&end](int) {
+                if (DeviceImage.WriteDone != 1) return false;
+                end = Clock::now();
+                return true;
+            });
+        const auto written = timesOf(frames, [](uint8_t command) { return command != CmdPoll && command != CmdSetClock; });
+        const auto reads = timesOf(frames, isReadRequest);
+        if (!written.empty()) seconds = std::chrono::duration<double>(end - written.front()).count();
+        if (!reads.empty()) checkSeconds = std::chrono::duration<double>(end - reads.front()).count();
+    }
+    state.counters["write_s"] = seconds;
+    state.counters["target_s"] = targetSeconds;
+    state.counters["ratio"] = seconds / targetSeconds;
+    state.counters["check_s"] = checkSeconds;
+    state.counters["check_target_s"] = checkTicks(shape) * 0.030;
+    if (seconds / targetSeconds > 1.01 || seconds / targetSeconds < 0.99)
+        state.SkipWithError("write off the sum of its waits by more than 1 %");
+}
+
+// 450 callers (50 drawn, 400 as text), 50 keypads and 5 keys, every glyph area in use.
+BENCHMARK_CAPTURE(BM_WriteWithItsCheck, FullWristband, WriteShape{50, 400, 50, 5, 78, 4, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+// 20 callers (10 drawn), 5 keypads and 5 keys.
+BENCHMARK_CAPTURE(BM_WriteWithItsCheck, TwentyCallersFiveKeypadsFiveKeys, WriteShape{10, 10, 5, 5, 4, 2, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 BENCHMARK(BM_IdleFrames)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_RecordFrames)->Iterations(1)->Unit(benchmark::kSecond);
