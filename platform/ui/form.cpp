@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -268,6 +269,22 @@ void Dialog::closeDialog() {
     if (onClosing) onClosing();
     release();
     enableOwner();
+}
+
+void Dialog::setCancelButton(Button* cancel) { cancel_ = cancel; }
+
+// A key that no control took (an edit, a list or a button leaves Escape
+// alone) comes here.
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (cancel_)
+        cancel_->click();
+    else if (windowFlags().testFlag(Qt::WindowCloseButtonHint))
+        close();
 }
 
 }  // namespace ui

@@ -23,6 +23,8 @@
 
 namespace ui {
 
+class Button;
+
 class Form : public QWidget {
 public:
     Form();
@@ -96,6 +98,9 @@ private:
 // window that opened it: it stays above that window, goes with it when it is
 // minimised and has no taskbar entry of its own; it has no minimise or
 // maximise button.
+//
+// Escape presses the dialog's Cancel button, or closes the dialog as its title
+// bar's close button does when it names none.
 class Dialog : public Form {
 public:
     ~Dialog() override;
@@ -120,9 +125,15 @@ protected:
     void closeDialog();
     Handler onClosing;
 
+    // The button that Escape presses.
+    void setCancelButton(Button* cancel);
+
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QPointer<Form> owner_;
     QPointer<Form> opener_;
+    QPointer<Button> cancel_;
 };
 
 }  // namespace ui
