@@ -35,14 +35,11 @@ QScreen* screenAt(QPoint point) {
 }
 
 // The client size of a window whose layout is `layout` where `room` is left
-// for it: the layout's own size when it fits, else what fits, with a scroll
-// bar `bar` pixels thick in each direction that does not fit.
+// for it: the layout's own size when it fits, else what fits. A direction that
+// does not fit takes a scroll bar `bar` pixels thick from the other one.
 QSize sizeWithin(QSize layout, QSize room, int bar) {
-    bool across = layout.width() > room.width();
-    bool down = layout.height() > room.height();
-    // A scroll bar takes its thickness from the other direction.
-    if (down && !across) across = layout.width() + bar > room.width();
-    if (across && !down) down = layout.height() + bar > room.height();
+    const bool across = layout.width() > room.width();
+    const bool down = layout.height() > room.height();
     return {std::min(layout.width() + (down ? bar : 0), room.width()),
             std::min(layout.height() + (across ? bar : 0), room.height())};
 }
@@ -164,11 +161,9 @@ void Form::moveControlsIntoScrollArea() {
     auto* content = new Content(this);
     content->setFixedSize(layoutSize_);
     scrollArea->setWidget(content);
-    for (QWidget* control : controls) {
-        const bool hidden = control->isHidden();
-        control->setParent(content);
-        control->setHidden(hidden);
-    }
+    // Moved onto a surface not yet shown, a control keeps its shown or hidden
+    // state (onto a shown one it would be hidden).
+    for (QWidget* control : controls) control->setParent(content);
     scrollArea->setGeometry(rect());
     scrollArea->show();
     scrollArea_ = scrollArea;

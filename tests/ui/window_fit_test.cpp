@@ -29,8 +29,8 @@ std::string describe(const QRect& r) {
 int scrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 // A window of the given client size with buttons at its top-left corner, at
-// its bottom-right corner and again at its top, in that tab order, centred
-// on the screen and shown.
+// its bottom-right corner and again at its top, in that tab order, the last
+// one with the focus, and a label; centred on the screen and shown.
 struct Window {
     explicit Window(QSize layout) {
         form.setClientSize(layout.width(), layout.height());
@@ -39,7 +39,9 @@ struct Window {
         back = ui::newButton(&form, "back", {100, 0, 80, 30});
         hidden = ui::newButton(&form, "hidden", {200, 0, 80, 30});
         hidden->hide();
+        label = ui::newLabel(&form, "label", {0, 50, 80, 30});
         ui::setTabOrder({first, last, back});
+        back->setFocus();
         form.centreOnScreen();
         form.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -57,6 +59,7 @@ struct Window {
     ui::Button* last;
     ui::Button* back;
     ui::Button* hidden;
+    ui::Label* label;
 };
 
 // The room a window has on the screen: the available area less its frame
@@ -107,11 +110,13 @@ TEST_P(WindowFit, TheWindowFitsTheScreenWithScrollBarsOnlyWhereItsLayoutDoesNot)
     if (!c.down) {
         EXPECT_EQ(w.form.height(), layout.height() + bar);
     }
-    // The controls keep their places on the layout, and their shown or hidden state.
+    // The controls keep their places on the layout, their shown or hidden
+    // state and the focus.
     EXPECT_EQ(w.last->geometry(), QRect(layout.width() - 80, layout.height() - 30, 80, 30));
     EXPECT_TRUE(w.first->isVisible());
     EXPECT_FALSE(w.last->isHidden());
     EXPECT_TRUE(w.hidden->isHidden());
+    EXPECT_TRUE(w.back->hasFocus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit,
@@ -120,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit,
                                          FitCase{"Wider", 50, -50, true, false},
                                          FitCase{"Larger", 50, 50, true, true},
                                          // Its vertical scroll bar leaves too little width.
-                                         FitCase{"TallerAndNearlyTooWide", -5, 50, true, true}),
+                                         FitCase{"TallerAndNearlyTooWide", -5, 50, true, true},
+                                         // Too wide only with the frame it gets once shown.
+                                         FitCase{"TooWideWithItsFrame", 2, -50, true, false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(WindowFit, TabBringsTheNextControlIntoSightInItsOwnOrder) {
@@ -150,6 +157,10 @@ TEST(WindowFit, AScrolledWindowKeepsItsPaintItsBackgroundPressAndTheControlsHand
     w.first->onClick = [&] { ++clicks; };
 
     w.form.repaint();
+    EXPECT_GT(paints, 0);
+    // A label shows the window through it: painting it paints the window.
+    paints = 0;
+    w.label->repaint();
     EXPECT_GT(paints, 0);
 
     // Through the window, as the window system delivers a press.
