@@ -99,8 +99,8 @@ private:
 // minimised and has no taskbar entry of its own; it has no minimise or
 // maximise button.
 //
-// Escape presses the dialog's Cancel button, or closes the dialog as its title
-// bar's close button does when it names none.
+// Escape presses the dialog's Cancel button; a dialog that names none is
+// closed as its title bar's close button closes it, if it has one.
 class Dialog : public Form {
 public:
     ~Dialog() override;
