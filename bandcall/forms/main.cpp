@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     bandcall::InitializeGlobals();
-    ui::RunApplication(argc, argv, "科维乐配置软件", [] {
+    ui::RunApplication(argc, argv, "bandcall", "科维乐配置软件", [] {
         QApplication::setWindowIcon(ProgramIcon());
         return new bandcall::TForm1;
     });

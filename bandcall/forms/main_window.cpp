@@ -104,9 +104,16 @@ void TForm1::repaint() { QWidget::repaint(); }
 // --- Texts and language
 
 // The note sizes itself to its text, as its caption changes with the language.
+// A text too wide for the room to the window's right edge, where the note keeps
+// the gap it keeps from the Call button, is drawn smaller so that it shows whole.
 void TForm1::setCallSentNote(const std::string& caption) {
     if (Label29->caption() == caption) return;
     Label29->setCaption(caption);
+    const int gap = Label29->x() - (BitBtn24->x() + BitBtn24->width());
+    const int room = Label29->parentWidget()->width() - Label29->x() - gap;
+    int pixels = CallSentNotePixels;
+    ui::setFontPx(Label29, pixels);
+    while (Label29->sizeHint().width() > room && pixels > 1) ui::setFontPx(Label29, --pixels);
     Label29->adjustSize();
 }
 

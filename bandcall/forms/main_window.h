@@ -36,6 +36,9 @@ public:
     ui::Button* BitBtn24;     // Call
     ui::Label* Label29;       // call-sent note
 
+    // The note's font size, where its text fits its place.
+    static constexpr int CallSentNotePixels = 21;
+
     ui::Timer* Timer3;  // 1200 ms, call-link step
     ui::Timer* Timer4;  // 1000 ms, hides the call-sent note
     ui::Timer* Timer5;  // 100 ms, link-alive countdown

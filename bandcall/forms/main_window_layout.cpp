@@ -30,7 +30,7 @@ void TForm1::buildLayout() {
     BitBtn24 = ui::newButton(this, "", {256, 480, 265, 41}, {27});
     BitBtn24->setEnabled(false);
 
-    Label29 = ui::newLabel(this, "", {535, 490, 147, 21}, {21});
+    Label29 = ui::newLabel(this, "", {535, 490, 147, 21}, {CallSentNotePixels});
     ui::setTextColor(Label29, ui::Lime);
     Label29->hide();
 

@@ -16,6 +16,7 @@ TForm7::TForm7()
     onPaint = [this] { FormPaint(); };
     SpeedButton1->onClick = [this] { SpeedButton1Click(); };
     SpeedButton2->onClick = [this] { SpeedButton2Click(); };
+    setCancelButton(SpeedButton2);
     open([this] { FormCreate(); }, Centre::OnScreen);
 }
 

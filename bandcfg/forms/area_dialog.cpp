@@ -31,6 +31,7 @@ void TForm5::buildLayout() {
     Edit1->onChange = [this] { Edit1Change(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
+    setCancelButton(BitBtn1);
     onClose = [this] { FormClose(); };
 }
 

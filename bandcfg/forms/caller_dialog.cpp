@@ -66,6 +66,7 @@ void TForm6::buildLayout() {
     Timer1->onTimer = [this] { Timer1Timer(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
+    setCancelButton(BitBtn1);
     onClose = [this] { FormClose(); };
 }
 

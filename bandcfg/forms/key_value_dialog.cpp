@@ -54,6 +54,7 @@ void TForm10::buildLayout() {
     BitBtn2->onClick = [this] { BitBtn2Click(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
+    setCancelButton(BitBtn1);
     onClose = [this] { FormClose(); };
 }
 

@@ -42,6 +42,7 @@ void TForm8::buildLayout() {
     Edit2->onChange = [this] { Edit2Change(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
+    setCancelButton(BitBtn1);
     onClose = [this] { FormClose(); };
 }
 

@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     bandcfg::InitializeGlobals();
-    ui::RunApplication(argc, argv, "Corvale Config", [] {
+    ui::RunApplication(argc, argv, "bandcfg", "Corvale Config", [] {
         QApplication::setWindowIcon(ProgramIcon());
         return new bandcfg::TForm1;
     });

@@ -54,6 +54,7 @@ void TForm4::buildLayout() {
     Edit3->onChange = [this] { Edit3Change(); };
     BitBtn5->onClick = [this] { BitBtn5Click(); };
     BitBtn1->onClick = [this] { BitBtn1Click(); };
+    setCancelButton(BitBtn1);
     onClose = [this] { FormClose(); };
 }
 

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -34,6 +36,23 @@ int execOverActiveWindow(QDialog& dialog) {
     return execModal(dialog);
 }
 
+// The window manager draws a box's caption in its title bar, beside the
+// window's icon and buttons, and cuts it short where the box is narrower than
+// that: the box is kept wide enough for the caption in the desktop's title
+// font, bold as title bars draw it, with room for the icon and three buttons,
+// each about as wide as the bar is high, one and a half lines of that font.
+void keepCaptionWhole(QMessageBox& box) {
+    const QString caption = box.windowTitle().trimmed();
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (caption.isEmpty() || !grid) return;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(caption) + 4 * metrics.height() * 3 / 2;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // "CFG|*cfg|All|*.*" as Qt's name filters "CFG (*cfg)", "All (*)". Several
 // patterns of one caption are separated by semicolons there, by blanks here;
 // "*.*" matches every name, also one without a dot, as it did where the
@@ -62,6 +81,7 @@ void installQtMessageBoxes() {
         QMessageBox box(icon, toQString(call.caption), toQString(call.text), buttons);
         box.button(QMessageBox::Ok)->setText(toQString(call.okText));
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(toQString(call.cancelText));
+        keepCaptionWhole(box);
         return execOverActiveWindow(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
     });
 }
@@ -100,17 +120,22 @@ Application::Application(int& argc, char** argv) : app_(argc, argv) {
     installQtFileDialogs();
 }
 
+// Qt on X11 takes the window class from the application name.
+void Application::setName(const std::string& name) { QApplication::setApplicationName(toQString(name)); }
+
+// Qt would add a display name to every window title; the titles stay as the
+// windows give them.
 void Application::setTitle(const std::string& title) {
     setApplicationTitle(title);
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setApplicationName(toQString(title));
 }
 
 int Application::run() { return QApplication::exec(); }
 
-int RunApplication(int& argc, char** argv, const std::string& title,
+int RunApplication(int& argc, char** argv, const std::string& name, const std::string& title,
                    const std::function<QWidget*()>& createMainWindow) {
     Application application(argc, argv);
+    application.setName(name);
     application.setTitle(title);
     guard([&] {
         QWidget* window = createMainWindow();

@@ -2,8 +2,11 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 
 #include <algorithm>
@@ -31,11 +34,44 @@ QScreen* screenAt(QPoint point) {
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// The client size of a window whose layout is `layout` where `room` is left
+// for it: the layout's own size when it fits, else what fits. A direction that
+// does not fit takes a scroll bar `bar` pixels thick from the other one.
+QSize sizeWithin(QSize layout, QSize room, int bar) {
+    const bool across = layout.width() > room.width();
+    const bool down = layout.height() > room.height();
+    return {std::min(layout.width() + (down ? bar : 0), room.width()),
+            std::min(layout.height() + (across ? bar : 0), room.height())};
+}
+
 }  // namespace
+
+// The surface the controls lie on once they scroll: painting it is painting
+// the window, and a press on its background is a press on the window's.
+class Form::Content : public QWidget {
+public:
+    explicit Content(Form* form) : form_(form) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        dispatch(form_, form_->onPaint);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        QWidget::mousePressEvent(event);
+        form_->pressedOn(*this, event->position().toPoint());
+    }
+
+private:
+    Form* form_;
+};
 
 Form::Form() : QWidget(nullptr) { setAttribute(Qt::WA_DeleteOnClose, false); }
 
-void Form::setClientSize(int width, int height) { setFixedSize(width, height); }
+void Form::setClientSize(int width, int height) {
+    layoutSize_ = QSize(width, height);
+    setFixedSize(layoutSize_);
+}
 
 void Form::setCaption(const std::string& caption) {
     setIfChanged(windowTitle(), caption, [this](const QString& c) { setWindowTitle(c); });
@@ -62,24 +98,81 @@ void Form::centreOn(const QWidget* other) {
 }
 
 // A window's position is that of its frame; a window not yet framed counts
-// as its client area, and is placed again once the window manager has framed it.
+// as its client area, and is fitted and placed again once the window manager
+// has framed it.
 void Form::centreAt(QPoint centre) {
     QScreen* screen = screenAt(centre);
     if (!screen) return;
     framePending_ = !isVisible();
+    fitInside(screen->availableGeometry());
     move(placeInside(centre, frameGeometry().size(), screen->availableGeometry()));
 }
 
 void Form::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    const QRect frame = frameGeometry();
-    const bool framed = frame != geometry() || windowFlags().testFlag(Qt::FramelessWindowHint);
+    placeOnceFramed();
+}
+
+// Some window systems frame a window as it is shown, others later.
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeOnceFramed();
+}
+
+void Form::placeOnceFramed() {
+    const bool framed = frameGeometry() != geometry() || windowFlags().testFlag(Qt::FramelessWindowHint);
     if (!framePending_ || !isVisible() || !framed) return;
     framePending_ = false;
-    QScreen* screen = screenAt(frame.center());
+    const QPoint centre = frameGeometry().center();
+    QScreen* screen = screenAt(centre);
     if (!screen) return;
-    const QPoint inside = placeInside(frame.center(), frame.size(), screen->availableGeometry());
-    if (inside != frame.topLeft()) move(inside);
+    const QRect area = screen->availableGeometry();
+    const QSize before = size();
+    fitInside(area);
+    const QRect frame = frameGeometry();
+    if (size() != before || !area.contains(frame.adjusted(0, 0, 1, 1)))
+        move(placeInside(centre, frame.size(), area));
+}
+
+// One pixel is kept spare, as placeInside keeps it.
+void Form::fitInside(const QRect& area) {
+    if (layoutSize_.isEmpty()) return;
+    const QSize frameMargins = frameGeometry().size() - size();
+    const QSize room = area.size() - frameMargins - QSize(1, 1);
+    const QSize fitted = sizeWithin(layoutSize_, room, style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (fitted == size()) return;
+    if (!scrollArea_) moveControlsIntoScrollArea();
+    setFixedSize(fitted);
+}
+
+// The controls move onto a surface of the layout's size inside a scroll area
+// that fills the window. They keep their stacking, their shown or hidden
+// state and, as they stay in the same window, their tab order; the control
+// that has the focus keeps it.
+void Form::moveControlsIntoScrollArea() {
+    QList<QWidget*> controls;
+    for (QObject* child : children())
+        if (auto* control = qobject_cast<QWidget*>(child); control && !control->isWindow()) controls.push_back(control);
+    QWidget* focused = focusWidget();
+
+    auto* scrollArea = new QScrollArea(this);
+    scrollArea->setFrameShape(QFrame::NoFrame);
+    scrollArea->setFocusPolicy(Qt::NoFocus);
+    auto* content = new Content(this);
+    content->setFixedSize(layoutSize_);
+    scrollArea->setWidget(content);
+    // Moved onto a surface not yet shown, a control keeps its shown or hidden
+    // state (onto a shown one it would be hidden).
+    for (QWidget* control : controls) control->setParent(content);
+    scrollArea->setGeometry(rect());
+    scrollArea->show();
+    scrollArea_ = scrollArea;
+    if (focused) focused->setFocus();
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (scrollArea_) scrollArea_->setGeometry(rect());
 }
 
 void Form::runCreateHandler(const Handler& formCreate) { dispatch(this, formCreate); }
@@ -119,10 +212,14 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
-    // A press that a child control left unhandled (a label, a tab sheet, a
-    // right-button press on a check box) bubbles up to here; only a press on
-    // the window's own background is the window's.
-    if (childAt(event->position().toPoint()) == nullptr) dispatch(this, onMouseDown);
+    pressedOn(*this, event->position().toPoint());
+}
+
+// A press that a child control left unhandled (a label, a tab sheet, a
+// right-button press on a check box) bubbles up to here; only a press on
+// the window's own background is the window's.
+void Form::pressedOn(const QWidget& surface, QPoint at) {
+    if (surface.childAt(at) == nullptr) dispatch(this, onMouseDown);
 }
 
 // --- Dialog
@@ -167,6 +264,22 @@ void Dialog::closeDialog() {
     if (onClosing) onClosing();
     release();
     enableOwner();
+}
+
+void Dialog::setCancelButton(Button* cancel) { cancel_ = cancel; }
+
+// A key that no control took (an edit, a list or a button leaves Escape
+// alone) comes here.
+void Dialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        Form::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (cancel_)
+        cancel_->click();
+    else if (windowFlags().testFlag(Qt::WindowCloseButtonHint))
+        close();
 }
 
 }  // namespace ui

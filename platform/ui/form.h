@@ -5,6 +5,11 @@
 // there is shown in the error box and the form is still created and shown.
 // A form is released (closed for good) at most once; it is hidden at once and
 // destroyed after every running handler has returned (see event_loop.h).
+//
+// A window larger than the screen's available area (a large scale on a small
+// screen) is made to fit it: its controls then scroll inside it, with scroll
+// bars only where its layout does not fit. They keep their places, tab order
+// and handlers; the window's paint and background presses stay the window's.
 
 #include <QPointer>
 #include <QWidget>
@@ -18,6 +23,8 @@
 
 namespace ui {
 
+class Button;
+
 class Form : public QWidget {
 public:
     Form();
@@ -28,8 +35,8 @@ public:
     void setNoTitleBar();
     void setNoCloseBox();
     // Centred on the screen, or on another window, with the frame inside the
-    // screen's available area; a window larger than the area goes to its
-    // top-left corner, so that its title bar or toolbar stays reachable.
+    // screen's available area; a window larger than the area is first made to
+    // fit it, its controls scrolling inside.
     void centreOnScreen();
     void centreOn(const QWidget* other);
 
@@ -58,10 +65,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void centreAt(QPoint centre);
+    class Content;
 
+    void centreAt(QPoint centre);
+    // Fitted and placed again with the frame the window manager gave it.
+    void placeOnceFramed();
+    // Makes the window, with the frame the window manager gives it so far,
+    // fit the area: the layout's size when it fits, else what fits.
+    void fitInside(const QRect& area);
+    void moveControlsIntoScrollArea();
+    // A press on `surface`, the window or the controls' scrolled surface.
+    void pressedOn(const QWidget& surface, QPoint at);
+
+    // The size the layout gives the window's client area.
+    QSize layoutSize_;
+    // Once the window was too large for its screen: holds the controls.
+    QWidget* scrollArea_ = nullptr;
     bool released_ = false;
     std::set<const Form*> disabledFor_;
     // Centred before the window manager framed it: the frame, once known, is
@@ -75,6 +98,9 @@ private:
 // window that opened it: it stays above that window, goes with it when it is
 // minimised and has no taskbar entry of its own; it has no minimise or
 // maximise button.
+//
+// Escape presses the dialog's Cancel button; a dialog that names none is
+// closed as its title bar's close button closes it, if it has one.
 class Dialog : public Form {
 public:
     ~Dialog() override;
@@ -99,9 +125,15 @@ protected:
     void closeDialog();
     Handler onClosing;
 
+    // The button that Escape presses.
+    void setCancelButton(Button* cancel);
+
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QPointer<Form> owner_;
     QPointer<Form> opener_;
+    QPointer<Button> cancel_;
 };
 
 }  // namespace ui

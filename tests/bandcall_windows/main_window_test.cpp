@@ -167,6 +167,32 @@ TEST_F(BandcallTexts, StoredChineseStartsInChinese) {
     expectTexts(*form_, false);
 }
 
+// The call-sent note shows whole in its place beside the Call button, within
+// the window, in either language and after switching to and fro.
+TEST_F(BandcallTexts, TheCallSentNoteShowsWholeBesideTheCallButton) {
+    createStore();
+    startProgram();
+    form_->show();
+    const ui::Label& note = *form_->Label29;
+    const int gap = note.x() - (form_->BitBtn24->x() + form_->BitBtn24->width());
+    auto expectWhole = [&](const char* language) {
+        SCOPED_TRACE(language);
+        form_->Label29->show();
+        testsupport::processEvents();
+        EXPECT_EQ(note.pos(), QPoint(535, 490));
+        EXPECT_GE(note.width(), note.fontMetrics().horizontalAdvance(note.text()));
+        EXPECT_LE(note.x() + note.width() + gap, note.parentWidget()->width()) << note.caption();
+        form_->Label29->hide();
+    };
+    expectWhole("English");
+    EXPECT_LT(note.font().pixelSize(), 21);
+    form_->RadioButton8->click();
+    expectWhole("Chinese");
+    EXPECT_EQ(note.font().pixelSize(), 21);
+    form_->RadioButton7->click();
+    expectWhole("English again");
+}
+
 // --- Calling the ticked staff
 
 class BandcallCalling : public BandcallWindowFixture {

@@ -1,16 +1,23 @@
 // The windows of both programs under a real window manager (openbox on an X
-// server), at the scale and screen size the desktop session gives: placement
-// inside the screen, dialogs transient for the window that opened them,
-// typing into a record dialog while its main window is disabled, and message
-// boxes in the program's language with the title the caption asks for. What
-// the window manager sees is read back from the X server with xprop.
+// server), at the scale and screen size the desktop session gives: windows
+// that fit the screen with every control within reach, dialogs transient for
+// the window that opened them, typing into a record dialog while its main
+// window is disabled, Escape in every dialog, message boxes in the program's
+// language with the title the caption asks for and room for all of it, and
+// each program's own window class. What the window manager sees is read back
+// from the X server with xprop; what the user does goes through the X server
+// with xdotool.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -26,6 +33,7 @@
 #include "bandcall/globals.h"
 #include "bandcfg/forms/area_dialog.h"
 #include "bandcfg/forms/caller_dialog.h"
+#include "bandcfg/forms/key_value_dialog.h"
 #include "bandcfg/forms/keypad_choice_dialog.h"
 #include "bandcfg/forms/keypad_dialog.h"
 #include "bandcfg/forms/main_window.h"
@@ -33,9 +41,11 @@
 #include "bandcfg/forms/staff_dialog.h"
 #include "bandcfg/forms/write_dialog.h"
 #include "bandcfg/globals.h"
+#include "common/data_port.h"
 #include "common/language.h"
 #include "common/messages.h"
 #include "forms_test_support.h"
+#include "platform/ui/application.h"
 #include "real_message_boxes.h"
 
 namespace {
@@ -71,17 +81,73 @@ void waitUntilFramed(QWidget& window) {
     QTest::qWait(100);
 }
 
-// The frame lies inside the screen's available area; one larger than the
-// area starts at its top-left corner.
+// The frame lies inside the screen's available area.
 void expectInsideScreen(const QWidget& window) {
     const QRect area = window.screen()->availableGeometry();
     const QRect frame = window.frameGeometry();
     SCOPED_TRACE(typeid(window).name());
-    if (frame.width() > area.width() || frame.height() > area.height())
-        EXPECT_EQ(frame.topLeft(), area.topLeft());
-    else
-        EXPECT_TRUE(area.contains(frame))
-            << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
+}
+
+// A point of a window in the X server's pixels, from the window's top-left corner.
+QStringList devicePoint(const QWidget& window, QPoint point) {
+    const qreal ratio = window.devicePixelRatioF();
+    return {QString::number(qRound(point.x() * ratio)), QString::number(qRound(point.y() * ratio))};
+}
+
+// Clicks a control's middle with the mouse, through the X server.
+void clickThroughX(const QWidget& control) {
+    const QWidget& window = *control.window();
+    const QPoint middle = control.mapTo(&window, control.rect().center());
+    runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
+                        devicePoint(window, middle) + QStringList{"click", "1"});
+}
+
+// A control wholly in sight: nothing of it is scrolled away or cut off by the
+// window, and the window lies inside the screen.
+bool inSight(const QWidget& control) {
+    const QWidget& window = *control.window();
+    return control.isVisible() && control.visibleRegion() == QRegion(control.rect()) &&
+           window.screen()->availableGeometry().contains(window.frameGeometry());
+}
+
+enum class Wheel { Up = 4, Down = 5 };
+
+// Turns the mouse wheel, notch by notch through the X server, over a spot of
+// the window's lower left corner where no control lies, until `done`.
+bool wheelUntil(QWidget& window, Wheel wheel, const std::function<bool()>& done) {
+    const QPoint spot(20, window.height() - 40);
+    for (int notch = 0; notch < 40 && !done(); ++notch) {
+        runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
+                            devicePoint(window, spot) +
+                            QStringList{"click", QString::number(static_cast<int>(wheel))});
+        QTest::qWait(30);
+    }
+    return done();
+}
+
+// Brings a control into sight with the mouse wheel, scrolling down first.
+bool scrollIntoSight(QWidget& control) {
+    QWidget& window = *control.window();
+    auto shown = [&] { return inSight(control); };
+    return wheelUntil(window, Wheel::Down, shown) || wheelUntil(window, Wheel::Up, shown);
+}
+
+// Each shown, enabled button under `parent` is scrolled into sight and pressed
+// with the mouse; its click handler, replaced here, counts the presses.
+void expectEveryButtonPressable(QWidget& parent, const std::string& where) {
+    for (QPushButton* button : parent.findChildren<QPushButton*>()) {
+        auto* control = dynamic_cast<ui::Button*>(button);
+        if (!control || !control->isVisibleTo(&parent) || !control->isEnabled()) continue;
+        SCOPED_TRACE(where + ": " + control->caption());
+        int presses = 0;
+        control->onClick = [&] { ++presses; };
+        ASSERT_TRUE(scrollIntoSight(*control));
+        clickThroughX(*control);
+        EXPECT_TRUE(waitFor([&] { return presses == 1; }));
+        control->onClick = nullptr;
+    }
 }
 
 // Transient for its opener, in Qt and on the X server; a dialog with no
@@ -122,6 +188,7 @@ void deleteDialogs() {
 class Desktop : public ::testing::Test {
 protected:
     void SetUp() override {
+        ui::setProgramFont();
         bandcfg::ResetProgramState();
         bandcall::ResetProgramState();
     }
@@ -137,6 +204,13 @@ protected:
         bandcfgWindow->show();
         waitUntilFramed(*bandcfgWindow);
         return *bandcfgWindow;
+    }
+
+    bandcall::TForm1& startBandcall() {
+        bandcallWindow = std::make_unique<bandcall::TForm1>();
+        bandcallWindow->show();
+        waitUntilFramed(*bandcallWindow);
+        return *bandcallWindow;
     }
 
     // The area tab's Add dialog over the running bandcfg, framed.
@@ -166,14 +240,37 @@ protected:
     std::unique_ptr<bandcall::TForm1> bandcallWindow;
 };
 
-TEST_F(Desktop, MainWindowsLieInsideTheScreenWithTheirToolbarReachable) {
+TEST_F(Desktop, MainWindowsLieInsideTheScreen) {
     expectInsideScreen(startBandcfg());
     bandcfgWindow.reset();
 
-    bandcallWindow = std::make_unique<bandcall::TForm1>();
-    bandcallWindow->show();
-    waitUntilFramed(*bandcallWindow);
-    expectInsideScreen(*bandcallWindow);
+    expectInsideScreen(startBandcall());
+}
+
+// Tabs are chosen, and buttons pressed, with the mouse through the X server;
+// what lies below the screen's edge is scrolled up with the mouse wheel.
+TEST_F(Desktop, EveryButtonOfEveryTabCanBeScrolledIntoSightAndPressed) {
+    bandcfg::TForm1& main = startBandcfg();
+    QTabBar& tabs = *main.PageControl1->tabBar();
+    for (int tab = 0; tab < tabs.count(); ++tab) {
+        ASSERT_TRUE(wheelUntil(main, Wheel::Up, [&] { return inSight(tabs); }));
+        const QPoint middle = tabs.tabRect(tab).center();
+        runX("xdotool", QStringList{"mousemove", "--window", QString::number(main.winId())} +
+                            devicePoint(main, tabs.mapTo(&main, middle)) + QStringList{"click", "1"});
+        ASSERT_TRUE(waitFor([&] { return main.PageControl1->currentIndex() == tab; })) << "tab " << tab;
+        expectEveryButtonPressable(*main.PageControl1->widget(tab), "tab " + std::to_string(tab));
+    }
+    // The progress bar of a write, at the window's bottom edge.
+    main.PB1->show();
+    EXPECT_TRUE(scrollIntoSight(*main.PB1));
+    expectEveryButtonPressable(*main.GroupBox7, "toolbar");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(Desktop, BandcallsCallButtonCanBeScrolledIntoSightAndPressed) {
+    bandcall::TForm1& main = startBandcall();
+    main.BitBtn24->setEnabled(true);  // as while the transmitter answers
+    expectEveryButtonPressable(main, "bandcall");
 }
 
 TEST_F(Desktop, EveryDialogIsTransientForItsOpenerAndLiesInsideTheScreen) {
@@ -198,9 +295,7 @@ TEST_F(Desktop, EveryDialogIsTransientForItsOpenerAndLiesInsideTheScreen) {
     deleteDialogs();
     bandcfgWindow.reset();
 
-    bandcallWindow = std::make_unique<bandcall::TForm1>();
-    bandcallWindow->show();
-    waitUntilFramed(*bandcallWindow);
+    startBandcall();
     expectDialogOpens<bandcall::TForm7>([&] { bandcallWindow->SpeedButton1Click(); }, *bandcallWindow);
     EXPECT_TRUE(boxes.boxes.empty());
 }
@@ -232,6 +327,72 @@ TEST_F(Desktop, MinimisingARecordDialogMinimisesItsMainWindowWithIt) {
         << xprop(main, "WM_STATE");
     EXPECT_NE(xprop(*dialog, "WM_STATE").find("Iconic"), std::string::npos);
 }
+
+// --- Escape
+
+// What the records store holds, every table a dialog could write.
+testsupport::StoreFileRows storeContents(const std::filesystem::path& store) {
+    testsupport::StoreFileRows all;
+    for (const char* table : {"STUFF_Table", "Area_Table", "Call_Table", "KB_Table", "Key_Table", "COM_Table",
+                              "CALL_COM_Table"})
+        for (auto& row : testsupport::queryRows(store, std::string("select * from ") + table)) all.push_back(row);
+    return all;
+}
+
+// Presses Escape on the keyboard, through the X server, once `dialog` has the focus.
+void pressEscapeIn(QWidget& dialog) {
+    ASSERT_TRUE(waitFor([&] { return QApplication::activeWindow() == &dialog; }));
+    runX("xdotool", {"key", "Escape"});
+}
+
+// Escape does what the dialog's Cancel does: the dialog goes, its main window
+// is usable again and nothing is stored, also after something was typed.
+TEST_F(Desktop, EscapeEndsEveryDialogAsItsCancelDoes) {
+    bandcfg::TForm1& main = startBandcfg();
+    const auto stored = storeContents(folder.store());
+    auto expectCancelled = [&](ui::Dialog& dialog, const char* name) {
+        SCOPED_TRACE(name);
+        QPointer<ui::Dialog> alive(&dialog);
+        QPointer<ui::Form> owner(dialog.owner());
+        pressEscapeIn(dialog);
+        EXPECT_TRUE(waitFor([&] { return !alive || alive->released(); }));
+        EXPECT_TRUE(owner && owner->isEnabled());
+        EXPECT_EQ(storeContents(folder.store()), stored);
+        deleteDialogs();
+    };
+
+    auto& area = expectDialogOpens<bandcfg::TForm5>([&] { main.BitBtn13Click(); }, main);
+    area.Edit1->setFocus();
+    runX("xdotool", {"type", "--delay", "30", "Hall"});
+    ASSERT_TRUE(waitFor([&] { return area.Edit1->text() == "HALL"; }));
+    expectCancelled(area, "area dialog");
+    expectCancelled(expectDialogOpens<bandcfg::TForm4>([&] { main.BitBtn1Click(); }, main), "staff dialog");
+    expectCancelled(expectDialogOpens<bandcfg::TForm6>([&] { main.BitBtn5Click(); }, main), "caller dialog");
+    expectCancelled(expectDialogOpens<bandcfg::TForm8>([&] { main.BitBtn9Click(); }, main), "keypad dialog");
+    main.ListView5->setRowSelected(0, true);
+    expectCancelled(expectDialogOpens<bandcfg::TForm10>([&] { main.BitBtn18Click(); }, main), "key value dialog");
+    expectCancelled(expectDialogOpens<bandcfg::TForm7>([&] { main.SpeedButton1Click(); }, main), "port dialog");
+    EXPECT_EQ(DataPortName, "");
+
+    // The keypad choice has no Cancel: Escape closes it as its title bar
+    // does, which hides it and leaves the write dialog as it was.
+    auto& write = expectDialogOpens<bandcfg::TForm11>([&] { main.Button3Click(); }, main);
+    auto& keypads = expectDialogOpens<bandcfg::TForm12>([&] { write.BitBtn2Click(); }, write);
+    pressEscapeIn(keypads);
+    EXPECT_TRUE(waitFor([&] { return !keypads.isVisible(); }));
+    EXPECT_FALSE(keypads.released());
+    EXPECT_TRUE(write.isVisible());
+    expectCancelled(write, "write dialog");
+    bandcfgWindow.reset();
+
+    bandcall::TForm1& calling = startBandcall();
+    expectCancelled(expectDialogOpens<bandcall::TForm7>([&] { calling.SpeedButton1Click(); }, calling),
+                    "bandcall's port dialog");
+    EXPECT_EQ(CallPortName, "");
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// --- Message boxes
 
 struct SeenBox {
     std::string title;       // the box's own caption
@@ -270,6 +431,97 @@ TEST_F(Desktop, MessageBoxesSpeakTheProgramsLanguageAndKeepAnEmptyTitleEmpty) {
     SeenBox english = closeConfirmationAsShown();
     EXPECT_EQ(english.buttons, (std::vector<std::string>{"OK", "Cancel"}));
     EXPECT_EQ(english.shownTitle, "_NET_WM_VISIBLE_NAME(UTF8_STRING) = \" \"\n");
+}
+
+// The window manager's title font, as openbox's default configuration gives it
+// (sans, bold, 8 points), in the X server's pixels.
+QFont openboxTitleFont() {
+    const QString resolution = QString::fromStdString(runX("xdpyinfo", {}));
+    const QRegularExpressionMatch dpi = QRegularExpression("resolution:\\s+(\\d+)x").match(resolution);
+    QFont font("sans");
+    font.setBold(true);
+    font.setPixelSize(qRound(8 * (dpi.hasMatch() ? dpi.captured(1).toInt() : 96) / 72.0));
+    return font;
+}
+
+// The frame's sizes on each side of a window (left, right, top, bottom), as
+// the window manager reports them, in the X server's pixels.
+std::vector<int> frameExtents(const QWidget& window) {
+    const QString reply = QString::fromStdString(xprop(window, "_NET_FRAME_EXTENTS"));
+    std::vector<int> extents;
+    for (const QString& part : reply.section('=', 1).split(',')) extents.push_back(part.trimmed().toInt());
+    return extents;
+}
+
+// A message box shows its whole caption: its title bar holds the caption's
+// text beside the window's icon and three buttons, each about as wide as the
+// bar is high, and the space openbox keeps around the caption (about two more;
+// measured: "Communication error" shows whole in a frame 250 pixels wide, not
+// in one of 240, with a bar 20 high).
+TEST_F(Desktop, AMessageBoxIsWideEnoughForItsWholeCaption) {
+    ui::setMessageBoxResponder(nullptr);
+    const QFontMetrics title(openboxTitleFont());
+    struct Seen {
+        std::string caption;
+        int frameWidth = 0;
+        int titleHeight = 0;
+    };
+    auto show = [&](MessageKind kind, uint8_t language) {
+        testsupport::RealMessageBoxes real(20000);
+        Seen seen;
+        real.whileOpen = [&](QMessageBox* box) {
+            waitUntilFramed(*box);
+            const std::vector<int> extents = frameExtents(*box);
+            if (extents.size() == 4) {
+                seen.frameWidth = qRound(box->width() * box->devicePixelRatioF()) + extents[0] + extents[1];
+                seen.titleHeight = extents[2];
+            }
+            seen.caption = box->windowTitle().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        };
+        LanguageFlag = language;
+        ShowMessage(kind, "数据写入失败", "Data  write failed");
+        return seen;
+    };
+    for (uint8_t language : {1, 0}) {
+        for (MessageKind kind : {MessageKind::LinkFailure, MessageKind::PortFailure}) {
+            const Seen seen = show(kind, language);
+            SCOPED_TRACE(seen.caption);
+            ASSERT_GT(seen.titleHeight, 0);
+            EXPECT_GE(seen.frameWidth,
+                      title.horizontalAdvance(QString::fromStdString(seen.caption)) + 6 * seen.titleHeight);
+        }
+    }
+}
+
+// --- The programs on the desktop
+
+// Each program, started from its program folder, carries its own name as the
+// window class, the class its desktop entry names (StartupWMClass).
+TEST_F(Desktop, EachProgramsWindowsCarryItsOwnWindowClass) {
+    for (const QString& program : {QStringLiteral(BANDCFG_PROGRAM), QStringLiteral(BANDCALL_PROGRAM)}) {
+        const QString name = program.section('/', -1);
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir programFolder;
+        ASSERT_TRUE(QFile::copy(program, programFolder.filePath(name)));
+        QProcess running;
+        running.setWorkingDirectory(programFolder.path());
+        running.start(programFolder.filePath(name), {});
+        ASSERT_TRUE(running.waitForStarted());
+        std::string window;
+        waitFor(
+            [&] {
+                window = runX("xdotool", {"search", "--onlyvisible", "--pid", QString::number(running.processId())});
+                return !window.empty();
+            },
+            20000);
+        ASSERT_FALSE(window.empty());
+        const QString id = QString::fromStdString(window).section('\n', 0, 0);
+        EXPECT_EQ(runX("xprop", {"-id", id, "WM_CLASS"}),
+                  "WM_CLASS(STRING) = \"" + name.toStdString() + "\", \"" + name.toStdString() + "\"\n");
+        running.terminate();
+        running.waitForFinished(5000);
+    }
 }
 
 }  // namespace

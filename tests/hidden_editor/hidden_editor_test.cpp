@@ -49,9 +49,10 @@ protected:
         return controls;
     }
 
-    // A control that is shown lies wholly beneath the page control.
+    // A control that is shown lies wholly beneath the page control, on the
+    // surface the window's controls lie on.
     bool coveredByThePages(QWidget* control) {
-        const QObjectList& stack = form->children();
+        const QObjectList& stack = form->PageControl1->parentWidget()->children();
         return stack.indexOf(control) < stack.indexOf(form->PageControl1) &&
                form->PageControl1->geometry().contains(control->geometry());
     }
@@ -139,8 +140,11 @@ TEST_F(HiddenEditor, APressOnTheWindowBackgroundWhitensTheKeyPanel) {
     for (int i = 1; i < 5; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::ButtonFace) << i;
     form->KeySlotRadios[2]->click();
 
-    ASSERT_EQ(form->childAt(400, 50), nullptr);
-    QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(400, 50));
+    // The window's own background: the surface its controls lie on (a surface
+    // of its own while they scroll in a window larger than the screen).
+    QWidget* background = form->PageControl1->parentWidget();
+    ASSERT_EQ(background->childAt(400, 50), nullptr);
+    QTest::mousePress(background, Qt::LeftButton, {}, QPoint(400, 50));
     EXPECT_EQ(SelectedKeySlot, 0);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::White) << i;
 }

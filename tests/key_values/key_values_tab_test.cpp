@@ -189,9 +189,12 @@ TEST_F(KeyValuesTab, APressOnTheWindowBackgroundDropsTheSelectionButLeavesItsLoo
     QTest::mousePress(form->PageControl1->currentWidget(), Qt::LeftButton, {}, QPoint(20, 20));
     ASSERT_EQ(SelectedKeySlot, 1);
 
-    // Between the toolbar and the tabs lies the window's own background.
-    ASSERT_EQ(form->childAt(400, 50), nullptr);
-    QTest::mousePress(form.get(), Qt::LeftButton, {}, QPoint(400, 50));
+    // Between the toolbar and the tabs lies the window's own background: the
+    // surface its controls lie on (a surface of its own while they scroll in a
+    // window larger than the screen).
+    QWidget* background = form->PageControl1->parentWidget();
+    ASSERT_EQ(background->childAt(400, 50), nullptr);
+    QTest::mousePress(background, Qt::LeftButton, {}, QPoint(400, 50));
     EXPECT_EQ(SelectedKeySlot, 0);
     EXPECT_TRUE(form->KeySlotRadios[0]->isChecked());
     EXPECT_EQ(fieldColor(name(1)), Green);
