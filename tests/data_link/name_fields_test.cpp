@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportedName{"NineLetters", "ABCDEFGHI", "ABCDEFGHI"},
                       ReportedName{"LettersThenHalfACharacter", "ABCDEFGH五", "ABCDEFGH"},
                       ReportedName{"Short", "前台", "前台"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(DataLinkTest, TheStaffNameFieldEndsOnAWholeCharacter) {
     WriteNameFlag = 1;

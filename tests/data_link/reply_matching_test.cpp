@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                    dataFrame(0x12, {0, 1, 0, 9, 'K', 0, 0, 0, 0, 0, 0, 0, 0})},
         StrayReply{"PairingAckDuringTheKeypadRead", CmdReadKeypadInfo, dataFrame(0x03, {0x00})},
         StrayReply{"ClearAckDuringTheWriteCheck", CmdCheckTextPairing, kClearDone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A write started while another runs: the reply to the frame in flight
 // belongs to the stage the new request replaces, and must not move the
@@ -138,6 +138,6 @@ INSTANTIATE_TEST_SUITE_P(
         StageAtItsEnd{"NegativeIndex", CmdWritePairing, [](auto& d) { d.TextPairingIndex = -1; }},
         StageAtItsEnd{"KeypadRead", CmdReadKeypadInfo, [](auto& d) { d.ReadKeypadSlot = KeypadSlots; }},
         StageAtItsEnd{"CheckWithNothingPlanned", CmdCheckKeypads, [](auto&) {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeldDifference{"KeyValue", [](auto& s) { s.setCustomKey(1, 11, "HELP"); }},
         HeldDifference{"KeyName", [](auto& s) { s.setCustomKey(0, 0xFE, text::toGbk("加水")); }},
         HeldDifference{"SlotEmptied", [](auto& s) { s.forgetSlots(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A read: slot 1's reply comes again just as the request for slot 2 is
 // lost. Byte for byte the reply of the slot before, it is not taken for

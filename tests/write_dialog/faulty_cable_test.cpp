@@ -85,8 +85,8 @@ struct CableCase {
 std::vector<std::string> callers(const std::string& pagerId, const std::string& prefix, int count) {
     std::vector<std::string> rows;
     for (int i = 0; i < count; ++i) {
-        char id[9];
-        std::snprintf(id, sizeof id, "%06X%02X", 0x100000 + std::stoi(pagerId), i * 16);
+        char id[16];
+        std::snprintf(id, sizeof id, "%06X%02X", 0x100000 + std::stoi(pagerId), (i * 16) & 0xFF);
         rows.push_back("INSERT INTO Call_Table VALUES('" + prefix + std::to_string(i) + "','" + id + "','x','" +
                        pagerId + "')");
     }
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       band.repeatReplyLater({0x02, 2}, 70);
                       band.loseFrame({0x02, 3});
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A read of a wristband over the same cable: one reply comes again 70 ms
 // late while the next request is lost. The read ends with its success box
