@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
@@ -19,12 +21,14 @@
 
 class LiveWristbandWindow : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { openLiveWindow({"INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')"}); }
+
+    // The window over a store holding what the statements put in it.
+    void openLiveWindow(const std::vector<std::string>& statements) {
         bandcfg::ResetProgramState();
         { bandcfg::TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(),
-                             "INSERT INTO COM_Table VALUES('ttyUSB0');"
-                             "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+        testsupport::execSql(folder.store(), "INSERT INTO COM_Table VALUES('ttyUSB0')");
+        for (const std::string& statement : statements) testsupport::execSql(folder.store(), statement);
         form = std::make_unique<bandcfg::TForm1>();
         form->show();
         QObject::connect(&service, &QTimer::timeout, [this] { band.serviceOnce(0); });

@@ -27,6 +27,7 @@
 #include "forms_test_support.h"
 #include "real_message_boxes.h"
 #include "tests/fixtures/pseudo_terminal.h"
+#include "tests/bandcfg_main_window/live_wristband_window.h"
 #include "tests/fixtures/simulated_wristband.h"
 
 using namespace bandcfg;
@@ -107,29 +108,17 @@ const std::vector<std::string> kThreeKeys = {"UPDATE Key_Table SET 键名='呼�
 const std::vector<std::string> kKeypads = {"INSERT INTO KB_Table VALUES('1','前台')",
                                            "INSERT INTO KB_Table VALUES('2','Desk')"};
 
-class FaultyCable : public testing::TestWithParam<CableCase> {
+class FaultyCable : public LiveWristbandWindow, public testing::WithParamInterface<CableCase> {
 protected:
     void SetUp() override {
-        ResetProgramState();
         ResetStaffComboNames();
-        { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(), "INSERT INTO COM_Table VALUES('ttyUSB0')");
-        for (const std::string& statement : GetParam().store) testsupport::execSql(folder.store(), statement);
         GetParam().faults(band);
-        form = std::make_unique<TForm1>();
-        form->show();
-        QObject::connect(&service, &QTimer::timeout, [this] { band.serviceOnce(0); });
-        service.start(5);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form->SpeedButton5->isEnabled(); }, 5000)) << "link on line";
+        openLiveWindow(GetParam().store);
     }
     void TearDown() override {
-        service.stop();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (dynamic_cast<TForm11*>(w)) delete w;
-        form->FormClose();
-        form.reset();
-        testsupport::processEvents();
-        ResetProgramState();
+        LiveWristbandWindow::TearDown();
     }
 
     // Writes the staff member's wristband; the image as Write built it.
@@ -148,13 +137,7 @@ protected:
         return QTest::qWaitFor([&] { return boxes.answered() >= n && boxes.openNow() == 0; }, 90000);
     }
 
-    testsupport::ProgramFolder folder;
     testsupport::RealMessageBoxes boxes{200};
-    fixtures::DeviceFolder devices;
-    fixtures::PseudoTerminal line{devices, "ttyUSB0"};
-    fixtures::SimulatedWristband band{line};
-    QTimer service;
-    std::unique_ptr<TForm1> form;
 };
 
 TEST_P(FaultyCable, EndsInSuccessOverAWholeImageOrInFailure) {
@@ -215,24 +198,13 @@ INSTANTIATE_TEST_SUITE_P(
 // A read of a wristband over the same cable: one reply comes again 70 ms
 // late while the next request is lost. The read ends with its success box
 // and the grid holding each entry once, or with the failure box.
-TEST(FaultyCableRead, EndsInSuccessOverEveryEntryOnceOrInFailure) {
-    ResetProgramState();
-    testsupport::ProgramFolder folder;
-    { TForm1 first; }
-    testsupport::execSql(folder.store(), "INSERT INTO COM_Table VALUES('ttyUSB0')");
-    fixtures::DeviceFolder devices;
-    fixtures::PseudoTerminal line{devices, "ttyUSB0"};
-    fixtures::SimulatedWristband band{line};
+class FaultyCableRead : public LiveWristbandWindow {};
+
+TEST_F(FaultyCableRead, EndsInSuccessOverEveryEntryOnceOrInFailure) {
     for (uint16_t slot = 0; slot < 6; ++slot) band.setGlyphPairing(slot, 0x01000000u + slot, "ROOM" + std::to_string(slot));
     band.repeatReplyLater({0x02, 1}, 70);
     band.loseFrame({0x02, 2});
     testsupport::RealMessageBoxes boxes{200};
-    auto form = std::make_unique<TForm1>();
-    form->show();
-    QTimer service;
-    QObject::connect(&service, &QTimer::timeout, [&] { band.serviceOnce(0); });
-    service.start(5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->SpeedButton4->isEnabled(); }, 5000)) << "link on line";
     form->SpeedButton4->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 90000));
     const std::string outcome = boxes.texts().front();
@@ -246,11 +218,6 @@ TEST(FaultyCableRead, EndsInSuccessOverEveryEntryOnceOrInFailure) {
     } else {
         EXPECT_TRUE(isFailure(outcome)) << outcome;
     }
-    service.stop();
-    form->FormClose();
-    form.reset();
-    testsupport::processEvents();
-    ResetProgramState();
 }
 
 }  // namespace
