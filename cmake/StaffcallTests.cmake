@@ -8,6 +8,9 @@
 function(staffcall_add_test name)
   cmake_parse_arguments(TEST "WINDOWS;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${TEST_SOURCES})
+  # The test's own code only drives the code under test, which keeps the
+  # build's flags; unoptimised, it builds in about two thirds of the time.
+  target_compile_options(${name} PRIVATE -O0)
   target_link_libraries(${name} PRIVATE ${TEST_LIBRARIES})
   add_dependencies(test_programs ${name})
   if(TEST_WINDOWS)
