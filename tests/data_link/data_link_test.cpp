@@ -310,9 +310,6 @@ INSTANTIATE_TEST_SUITE_P(Failures, DataLinkAbortTest,
                                     (abort.param.language == 1 ? "English" : "Chinese");
                          });
 
-// The wristband stops reading and the line fills up: no frame goes out whole,
-// each reply that falls due is a failed step, and the write ends after five
-// with its one box while the link goes on polling.
 // The wristband stops reading and the line towards it is full for good. The
 // kernel moves bytes on towards the device a while after they are written,
 // which makes room again; on a loaded machine that can come after the fill
@@ -327,6 +324,9 @@ void fillLineForGood(fixtures::SimulatedWristband& sim, const fixtures::PseudoTe
     sim.setReading(false);
 }
 
+// The wristband stops reading and the line fills up: no frame goes out whole,
+// each reply that falls due is a failed step, and the write ends after five
+// with its one box while the link goes on polling.
 TEST_F(DataLinkTest, OnAFullLineAWriteAbortsAfterFiveFailedStepsWithOneBox) {
     fillLineForGood(sim, line);
     DeviceImage.TargetPagerId = 7;
