@@ -27,9 +27,11 @@ x_lock() { echo "/tmp/.X$1-lock"; }
 display_taken() { # number
   [ -e "$(x_lock "$1")" ] || [ -e "/tmp/.X11-unix/X$1" ]
 }
-# Starts Xvfb on the display; true once our server answers there.
+# Starts Xvfb on the display; true once our server answers there. It keeps
+# running when its last client leaves (no reset that a client arriving then
+# could meet), as the check below is such a client.
 start_server() { # number
-  Xvfb ":$1" -screen 0 "${size}x24" -nolisten tcp 2>"$session/xvfb.log" {display_lock}>&- &
+  Xvfb ":$1" -screen 0 "${size}x24" -nolisten tcp -noreset 2>"$session/xvfb.log" {display_lock}>&- &
   server_pid=$!
   for _ in $(seq 100); do
     kill -0 "$server_pid" 2>/dev/null || break
