@@ -160,6 +160,8 @@ void CountDownCallLinkAlive(CallLinkView& view) {
     view.setLinkOnLineShown(onLine);
 }
 
+// The multimedia timer keeps the names of the calling program's timer, though
+// on Linux it has no work: no timer needs a resolution asked of the system.
 void StartMultimediaTimer() {
     if (MultimediaTimerRunning) return;
     MultimediaTimerRunning = 1;

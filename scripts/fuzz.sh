@@ -23,24 +23,14 @@ else
   exit 2
 fi
 
-./scripts/install-packages.sh
-
-# Debian's default clang (14) crashes compiling bandcfg/globals.cpp.
-if ! dpkg -s clang-16 libclang-rt-16-dev >/dev/null 2>&1; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq clang-16 libclang-rt-16-dev
-fi
+./scripts/install-packages.sh --fuzz
 
 # Every library is instrumented for coverage and checked by both sanitizers;
 # the fuzz targets add the fuzzer's main (fuzz/CMakeLists.txt).
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-if [ ! -f build-fuzz/build.ninja ]; then
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS="$flags" \
-    -DSTAFFCALL_FUZZ=ON -DSTAFFCALL_TESTS=OFF
-fi
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_CXX_FLAGS="$flags" \
+  -DSTAFFCALL_FUZZ=ON -DSTAFFCALL_TESTS=OFF
 cmake --build build-fuzz --target fuzz_targets
 
 mkdir -p build-fuzz/findings build-fuzz/logs

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; with --tests also what the
 # tests and benchmarks need, with --desktop what the virtual desktop session
-# (scripts/desktop-session.sh) and the screenshots need. Quick when everything
-# is there.
+# (scripts/desktop-session.sh, which installs nothing itself) and the
+# screenshots need, with --fuzz the compiler of the fuzz targets. Quick when
+# everything is there.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,8 @@ for group in "$@"; do
   case "$group" in
   --tests) packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev libfreetype-dev) ;;
   --desktop) packages+=(xvfb openbox xdotool x11-utils imagemagick) ;;
+  # Debian's default clang (14) crashes compiling bandcfg/globals.cpp.
+  --fuzz) packages+=(clang-16 libclang-rt-16-dev) ;;
   *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

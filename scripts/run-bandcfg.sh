@@ -6,9 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh
-if [ ! -f build-programs/build.ninja ]; then
-  cmake -S . -B build-programs -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAFFCALL_TESTS=OFF
-fi
+cmake -S . -B build-programs -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAFFCALL_TESTS=OFF
 cmake --build build-programs --target bandcfg bandcall
 program_folder="$HOME/staffcall"
 mkdir -p "$program_folder"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds everything (programs, tests, benchmarks) into build/ and runs every
 # test. Widgets are built off screen. STAFFCALL_WERROR=ON turns warnings into
-# errors (CI does).
+# errors (CI does). Every run configures with these options, so they hold on
+# an existing build folder too. The builds take CMAKE_BUILD_PARALLEL_LEVEL
+# jobs and the tests CTEST_PARALLEL_LEVEL, by default one per CPU that the
+# command may use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh --tests --desktop
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAFFCALL_WERROR="${STAFFCALL_WERROR:-OFF}"
-fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTAFFCALL_WERROR="${STAFFCALL_WERROR:-OFF}"
 cmake --build build
 cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

@@ -49,8 +49,6 @@ void dispatch(const QObject* source, const Handler& handler) {
     if (--runningHandlers == 0) destroyReleasedForms();
 }
 
-bool handlerRunning() { return runningHandlers > 0; }
-
 int execModal(QDialog& dialog) {
     // Qt skips a timer whose handler is still running; started again, it gets
     // a new id and ticks inside the dialog's loop at its usual period.

@@ -27,9 +27,6 @@ using Handler = std::function<void()>;
 // Runs `handler` as an event handler of `source` (a control, a timer or a form).
 void dispatch(const QObject* source, const Handler& handler);
 
-// True while some handler runs, however deeply nested.
-bool handlerRunning();
-
 // Runs the dialog modally (its own event loop) with every timer ticking; returns its result.
 int execModal(QDialog& dialog);
 

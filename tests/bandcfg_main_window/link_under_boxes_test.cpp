@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <chrono>
+#include <algorithm>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/forms/write_dialog.h"
@@ -20,8 +20,6 @@
 using namespace bandcfg;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 class LinkUnderBoxes : public LiveWristbandWindow {
 protected:
@@ -34,30 +32,40 @@ protected:
         ASSERT_NE(dialog, nullptr);
         dialog->BitBtn5->click();
     }
-
-    // Frames of the command that reached the wristband in [from, to).
-    int framesBetween(uint8_t command, Clock::time_point from, Clock::time_point to) const {
-        int n = 0;
-        for (size_t i = 0; i < band.received().size(); ++i)
-            if (band.received()[i][1] == command && band.receivedAt()[i] >= from && band.receivedAt()[i] < to) ++n;
-        return n;
-    }
 };
 
 // A write to a wristband that has fallen silent aborts with the failure box;
-// the link polls on while the box is open (a poll every 300 ms).
+// the link polls on while the box is open: an idle frame every ten ticks of
+// its timer (300 ms), a poll, or every sixth time the clock. The frames are
+// counted against the ticks the timer made under the box, so a loaded machine
+// that delivers the ticks late does not change the count.
 TEST_F(LinkUnderBoxes, PollsGoOnUnderTheFailureBox) {
     testsupport::RealMessageBoxes boxes(3500);
-    Clock::time_point opened;
-    boxes.whileOpen = [&](QMessageBox*) {
-        opened = Clock::now();
-        band.setSilent(false);
+    boxes.whileOpen = [&](QMessageBox*) { band.setSilent(false); };
+    int ticksUnderBox = 0;
+    size_t firstFrame = 0;  // of those the wristband received under the box
+    size_t endFrame = 0;
+    const ui::Handler step = form->Timer7->onTimer;
+    form->Timer7->onTimer = [&, step] {
+        if (boxes.openNow() > 0) {
+            if (ticksUnderBox++ == 0) firstFrame = band.received().size();
+            endFrame = band.received().size();
+        }
+        step();
     };
     band.setSilent(true);
     startWrite();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 10000));
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Data  write failed"});
-    EXPECT_GE(framesBetween(0x01, opened, opened + std::chrono::seconds(3)), 8);
+
+    const std::vector<fixtures::Bytes> frames(band.received().begin() + static_cast<long>(firstFrame),
+                                              band.received().begin() + static_cast<long>(endFrame));
+    const auto polls = std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f[1] == CmdPoll; });
+    const auto clocks = std::count_if(frames.begin(), frames.end(), [](const auto& f) { return f[1] == CmdSetClock; });
+    EXPECT_GE(polls, 3) << "the link stopped under the box";
+    EXPECT_EQ(polls + clocks, static_cast<long>(frames.size())) << "idle frames only";
+    EXPECT_NEAR(static_cast<double>(frames.size()), ticksUnderBox / 10.0, 1.0)
+        << ticksUnderBox << " ticks under the box";
 }
 
 // Under the success box the display follows the link: once the wristband has

@@ -10,11 +10,14 @@
 #include "data_link_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -188,11 +191,25 @@ INSTANTIATE_TEST_SUITE_P(Failures, DataLinkAbortTest,
                                     (abort.param.language == 1 ? "English" : "Chinese");
                          });
 
+// The wristband stops reading and the line towards it is full for good. The
+// kernel moves bytes on towards the device a while after they are written,
+// which makes room again; on a loaded machine that can come after the fill
+// has given up waiting for it, and a frame meant to be held back goes out.
+// Once the device side holds bytes, that room has come and is filled too.
+void fillLineForGood(fixtures::SimulatedWristband& sim, const fixtures::PseudoTerminal& line) {
+    sim.setReading(false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int held = 0;
+    while ((::ioctl(line.master(), FIONREAD, &held) != 0 || held == 0) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sim.setReading(false);
+}
+
 // The wristband stops reading and the line fills up: no frame goes out whole,
 // each reply that falls due is a failed step, and the write ends after five
 // with its one box while the link goes on polling.
 TEST_F(DataLinkTest, OnAFullLineAWriteAbortsAfterFiveFailedStepsWithOneBox) {
-    sim.setReading(false);
+    fillLineForGood(sim, line);
     DeviceImage.TargetPagerId = 7;
     DeviceImage.NextCommand = CmdWritePagerId;
     int boxTick = -1;

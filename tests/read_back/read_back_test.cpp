@@ -67,7 +67,16 @@ protected:
     }
 };
 
+// A row's name names its test case, the same from build to build.
+struct CaseName {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
+
 struct EmptyWristbandCase {
+    const char* name;
     uint8_t language;
     bool customKeys;
     long frames;
@@ -110,7 +119,9 @@ TEST_P(ReadBackOfNothing, WalksEverySlotAndEmptiesTheEditorsWithTheChineseSucces
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguageAndKeys, ReadBackOfNothing,
-                         ::testing::Values(EmptyWristbandCase{1, true, 555}, EmptyWristbandCase{0, false, 550}));
+                         ::testing::Values(EmptyWristbandCase{"EnglishWithCustomKeys", 1, true, 555},
+                                           EmptyWristbandCase{"ChineseWithoutCustomKeys", 0, false, 550}),
+                         CaseName());
 
 TEST_F(ReadBack, EntriesLandPackedInOrderWithTheTextCodeTurnedBack) {
     fixtures::SimulatedWristband band(line);
@@ -169,6 +180,7 @@ TEST_F(ReadBack, AGlyphEntryWithoutItsNameMarkKeepsTheNameTheListHeld) {
 }
 
 struct AbortCase {
+    const char* name;
     uint8_t language;
     const char* text;
     const char* caption;
@@ -197,8 +209,9 @@ TEST_P(ReadBackAbort, FiveFailedStepsEndTheReadWithTheLinksMessageAndNoSuccess) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Language, ReadBackAbort,
-                         ::testing::Values(AbortCase{1, "Data  write failed", "Communication error"},
-                                           AbortCase{0, "数据写入失败", "通讯错误"}));
+                         ::testing::Values(AbortCase{"English", 1, "Data  write failed", "Communication error"},
+                                           AbortCase{"Chinese", 0, "数据写入失败", "通讯错误"}),
+                         CaseName());
 
 TEST_F(ReadBack, WithTheDataPortClosedTheButtonDoesNothing) {
     openWindow(false);
