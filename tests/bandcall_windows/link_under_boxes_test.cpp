@@ -61,19 +61,29 @@ protected:
 };
 
 // Call, then Quit: while the close confirmation is open, the queued calls go
-// out step by step; Cancel keeps the window.
+// out step by step, one a step of the link's timer; Cancel keeps the window.
+// The box stays open for three steps (two calls, and the one that finds the
+// queue empty), however late a loaded machine delivers them.
 TEST_F(CallLinkUnderBoxes, QueuedCallsGoOutUnderTheCloseConfirmation) {
-    testsupport::RealMessageBoxes boxes(3000);
+    testsupport::RealMessageBoxes boxes(30000);
     boxes.answerCancel = true;
+    int stepsUnderTheBox = 0;
+    const ui::Handler step = form->Timer3->onTimer;
+    form->Timer3->onTimer = [&, step] {
+        if (boxes.openNow() > 0) ++stepsUnderTheBox;
+        step();
+    };
     bool bothSentUnderTheBox = false;
-    boxes.whileOpen = [&](QMessageBox*) {
-        QTimer::singleShot(2800, form.get(),
-                           [&] { bothSentUnderTheBox = received("AT+CALL=999+007") && received("AT+CALL=999+123"); });
+    boxes.answerWhen = [&] {
+        if (stepsUnderTheBox < 3) return false;
+        bothSentUnderTheBox = received("AT+CALL=999+007") && received("AT+CALL=999+123");
+        return true;
     };
     form->CheckBox4MouseDown();  // ticks every row
     form->BitBtn24->click();
     form->SpeedButton6->click();
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Press OK Exit "});
+    ASSERT_GE(stepsUnderTheBox, 3) << "the link stopped under the box";
     EXPECT_TRUE(bothSentUnderTheBox);
     EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window";
 }

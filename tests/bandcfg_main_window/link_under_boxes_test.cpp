@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -69,32 +68,37 @@ TEST_F(LinkUnderBoxes, PollsGoOnUnderTheFailureBox) {
 }
 
 // Under the success box the display follows the link: once the wristband has
-// fallen silent, Write Watch goes off within a second of the last good frame
-// the link read (a reply already on its way when the wristband fell silent is
-// still read, up to one poll later).
+// fallen silent, Write Watch goes off at the fourth tick of the status timer
+// after the last good frame the link read (three ticks on line, then off), the
+// 200 ms ticks counted as the timer delivers them, however late.
 TEST_F(LinkUnderBoxes, WriteWatchFollowsTheLinkUnderTheSuccessBox) {
-    testsupport::RealMessageBoxes boxes(2500);
+    testsupport::RealMessageBoxes boxes(30000);
     bool silent = false;
-    QElapsedTimer sinceLastGoodFrame;
-    int32_t aliveBefore = 0;
-    qint64 disabledAfterMs = -1;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (DataLinkAliveCount == 3 && aliveBefore != 3) sinceLastGoodFrame.start();
-        aliveBefore = DataLinkAliveCount;
-        if (silent && disabledAfterMs < 0 && !form->SpeedButton5->isEnabled())
-            disabledAfterMs = sinceLastGoodFrame.elapsed();
-    });
-    watch.start(5);
+    int statusTicksSinceGoodFrame = 0;
+    int offAfterStatusTicks = -1;
+    const ui::Handler step = form->Timer7->onTimer;
+    form->Timer7->onTimer = [&, step] {
+        const int32_t aliveBefore = DataLinkAliveCount;
+        step();
+        if (DataLinkAliveCount > aliveBefore) statusTicksSinceGoodFrame = 0;  // a good frame in this step
+    };
+    const ui::Handler status = form->Timer1->onTimer;
+    form->Timer1->onTimer = [&, status] {
+        status();
+        ++statusTicksSinceGoodFrame;
+        if (silent && offAfterStatusTicks < 0 && !form->SpeedButton5->isEnabled())
+            offAfterStatusTicks = statusTicksSinceGoodFrame;
+    };
     boxes.whileOpen = [&](QMessageBox*) {
         band.setSilent(true);
         silent = true;
     };
+    boxes.answerWhen = [&] { return offAfterStatusTicks >= 0 && statusTicksSinceGoodFrame >= 8; };
     startWrite();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 60000));
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
-    ASSERT_GE(disabledAfterMs, 0) << "Write Watch stayed enabled under the box";
-    EXPECT_LE(disabledAfterMs, 1000);
+    ASSERT_GE(offAfterStatusTicks, 0) << "Write Watch stayed enabled under the box";
+    EXPECT_EQ(offAfterStatusTicks, 4);
 }
 
 }  // namespace

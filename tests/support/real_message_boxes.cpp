@@ -53,7 +53,8 @@ void RealMessageBoxes::poll() {
     for (auto s = seen_.rbegin(); s != seen_.rend(); ++s) {
         if (!s->box || !s->box->isVisible()) continue;
         const int index = static_cast<int>(seen_.rend() - s) - 1;
-        if (nowMs() - s->openedAtMs < (openFor ? openFor(index) : answerAfterMs_)) return;
+        const bool due = nowMs() - s->openedAtMs >= (openFor ? openFor(index) : answerAfterMs_);
+        if (!due && !(answerWhen && answerWhen())) return;
         QAbstractButton* cancel = s->box->button(QMessageBox::Cancel);
         QAbstractButton* ok = s->box->button(QMessageBox::Ok);
         QAbstractButton* answer = answerCancel && cancel ? cancel : ok;

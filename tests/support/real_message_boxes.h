@@ -29,6 +29,11 @@ public:
     // How long box number n (from 0, in the order they opened) stays open;
     // when unset, every box stays the time given to the constructor.
     std::function<int(int)> openFor;
+    // When set, a box is answered as soon as this holds (checked every few
+    // milliseconds), or once its time is up, whichever comes first: a test
+    // of what happens under a box waits for it on the program's own timers,
+    // not on the clock, which a loaded machine runs ahead of them.
+    std::function<bool()> answerWhen;
 
     int answered() const { return answered_; }
     // Boxes that went out of sight while still open (their loop was ended here).
