@@ -5,10 +5,14 @@
 // pseudo-terminal reporting a caller's code in every poll reply.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,21 +65,39 @@ protected:
 
 // Each opening starts 15 ms later after a poll reply than the one before, so
 // the twenty openings meet the poll cycle (300 ms) and the two 100 ms timers
-// at twenty different phases. A poll reply comes at least every 600 ms (the
-// clock frame takes every sixth turn), so one second is enough for each.
+// at twenty different phases. The dialog's first tick after a poll reply that
+// came while it was open shows the code, whatever the key value timer did to
+// it first: judged by the dialog's own ticks, so a loaded machine that runs
+// the timers late judges the same. A poll reply comes at least every 600 ms
+// (the clock frame takes every sixth turn); the longest wait is reported.
 TEST_F(CallerCaptureLoop, EveryOpeningOfAddCallerShowsTheReportedCode) {
     std::vector<int> missedAtOffsetMs;
+    qint64 longestWaitMs = 0;
     for (int opening = 0; opening < 20; ++opening) {
         const int offsetMs = 15 * opening;
         const uint32_t reportsBefore = ReportedCodeCount;
-        ASSERT_TRUE(runLoopUntil([&] { return ReportedCodeCount != reportsBefore; }, 1000)) << "polls stopped";
+        ASSERT_TRUE(runLoopUntil([&] { return ReportedCodeCount != reportsBefore; }, 5000)) << "polls stopped";
         runLoopFor(offsetMs);
 
         form->BitBtn5->click();  // Add
         TForm6* dialog = shownCallerDialog();
         ASSERT_NE(dialog, nullptr) << "opening " << opening;
         ASSERT_EQ(dialog->Edit1->text(), "") << "no caller was edited: the box starts empty";
-        if (!runLoopUntil([&] { return dialog->Edit1->text() == ShownCallerId; }, 1000))
+        const uint32_t reportsAtOpening = ReportedCodeCount;
+        std::optional<bool> shownAtFirstTickAfterAReport;
+        const ui::Handler tick = dialog->Timer1->onTimer;
+        dialog->Timer1->onTimer = [&, tick, dialog] {
+            tick();
+            if (!shownAtFirstTickAfterAReport && ReportedCodeCount != reportsAtOpening)
+                shownAtFirstTickAfterAReport = dialog->Edit1->text() == ShownCallerId;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        ASSERT_TRUE(runLoopUntil([&] { return shownAtFirstTickAfterAReport.has_value(); }, 10000))
+            << "no poll reply while the dialog was open";
+        if (*shownAtFirstTickAfterAReport)
+            longestWaitMs = std::max(longestWaitMs, waited.elapsed());
+        else
             missedAtOffsetMs.push_back(offsetMs);
         dialog->BitBtn1->click();  // Cancel
         testsupport::processEvents();
@@ -83,6 +105,8 @@ TEST_F(CallerCaptureLoop, EveryOpeningOfAddCallerShowsTheReportedCode) {
     }
     EXPECT_EQ(missedAtOffsetMs, std::vector<int>{})
         << "openings that missed the code, by their offset after a poll reply";
+    RecordProperty("longest_wait_ms", static_cast<int>(longestWaitMs));
+    std::printf("longest wait for the code: %lld ms\n", static_cast<long long>(longestWaitMs));
 }
 
 }  // namespace
