@@ -248,8 +248,8 @@ uint32_t ParseHexText(const std::string& text) { return static_cast<uint32_t>(ui
 
 uint8_t ParseHexDigit(const std::string& text) { return static_cast<uint8_t>(ParseHexText(text.substr(0, 1))); }
 
-ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
-                                 const std::array<std::string, 5>& keyValues, bool customKeysChecked,
+ImageOverflow BuildDownloadImage(const std::array<std::string, CustomKeySlots>& keyNames,
+                                 const std::array<std::string, CustomKeySlots>& keyValues, bool customKeysChecked,
                                  const std::string& staffName) {
     QZ274_info_class& image = DeviceImage;
     const download_class& rows = image.Download;
@@ -273,8 +273,8 @@ ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
 }
 
 ImageOverflow BuildImageFromGrids(std::span<const GridRow> pairingRows, std::span<const GridRow> keypadRows,
-                                  const std::array<std::string, 5>& keyNames,
-                                  const std::array<std::string, 5>& keyValues, bool customKeysChecked) {
+                                  const std::array<std::string, CustomKeySlots>& keyNames,
+                                  const std::array<std::string, CustomKeySlots>& keyValues, bool customKeysChecked) {
     ImageBuilder builder(DeviceImage);
 
     for (const GridRow& row : pairingRows.first(std::min<size_t>(pairingRows.size(), TextPairingSlots))) {

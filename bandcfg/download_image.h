@@ -21,6 +21,7 @@
 #include <string>
 
 #include "bandcfg/pairing_grids.h"
+#include "bandcfg/wristband_capacity.h"
 
 // The value of hexadecimal `text`, all 32 bits kept ("FFFFFFF0" is a valid
 // pattern). Throws ui::ConversionError when the text is not hexadecimal.
@@ -70,8 +71,8 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill);
 // staff member whose wristband is written. A caller ID that is not
 // hexadecimal or a keypad ID that is not decimal throws ui::ConversionError
 // and ends the build at that row. Returns what was left out.
-[[nodiscard]] ImageOverflow BuildDownloadImage(const std::array<std::string, 5>& keyNames,
-                                               const std::array<std::string, 5>& keyValues, bool customKeysChecked,
+[[nodiscard]] ImageOverflow BuildDownloadImage(const std::array<std::string, CustomKeySlots>& keyNames,
+                                               const std::array<std::string, CustomKeySlots>& keyValues, bool customKeysChecked,
                                                const std::string& staffName);
 
 // The older build from the hidden grid editor: the pairing rows and keypad
@@ -81,5 +82,5 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill);
 // left out (never the staff name).
 [[nodiscard]] ImageOverflow BuildImageFromGrids(std::span<const GridRow> pairingRows,
                                                 std::span<const GridRow> keypadRows,
-                                                const std::array<std::string, 5>& keyNames,
-                                                const std::array<std::string, 5>& keyValues, bool customKeysChecked);
+                                                const std::array<std::string, CustomKeySlots>& keyNames,
+                                                const std::array<std::string, CustomKeySlots>& keyValues, bool customKeysChecked);

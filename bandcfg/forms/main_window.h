@@ -16,6 +16,7 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/link_status.h"
 #include "bandcfg/pairing_file.h"
+#include "bandcfg/wristband_capacity.h"
 #include "common/records_store.h"
 #include "common/store_statements.h"
 #include "platform/store/store.h"
@@ -71,11 +72,11 @@ public:
     // Key value tab: slots A to E
     ui::Label* Label4;
     ui::Label* Label21;
-    std::array<ui::RadioButton*, 5> KeySlotRadios;  // RadioButton1 .. RadioButton5
+    std::array<ui::RadioButton*, CustomKeySlots> KeySlotRadios;  // RadioButton1 .. RadioButton5
     ui::RadioButton* RadioButton6;                  // no slot
-    std::array<ui::Edit*, 5> KeyNameEdits;          // Edit21, Edit23, Edit25, Edit27, Edit29
-    std::array<ui::Edit*, 5> KeyValueEdits;         // Edit22, Edit24, Edit26, Edit28, Edit30
-    std::array<ui::Button*, 5> KeyClearButtons;     // BitBtn25 .. BitBtn29
+    std::array<ui::Edit*, CustomKeySlots> KeyNameEdits;          // Edit21, Edit23, Edit25, Edit27, Edit29
+    std::array<ui::Edit*, CustomKeySlots> KeyValueEdits;         // Edit22, Edit24, Edit26, Edit28, Edit30
+    std::array<ui::Button*, CustomKeySlots> KeyClearButtons;     // BitBtn25 .. BitBtn29
     ui::Edit* Edit31;                               // last key number (not visible)
     // Keypad tab
     ui::ListView* ListView3;
@@ -90,9 +91,9 @@ public:
 
     // Hidden older key panel, under the tabs: slots 1 to 5 share SelectedKeySlot
     // with the key value tab.
-    std::array<ui::CaptionedGroupBox*, 5> KeyPanelGroups;  // GroupBox2 .. GroupBox6
-    std::array<ui::Edit*, 5> KeyPanelNameEdits;            // Edit11, Edit13, Edit15, Edit17, Edit19
-    std::array<ui::Edit*, 5> KeyPanelValueEdits;           // Edit12, Edit14, Edit16, Edit18, Edit20 (decimal)
+    std::array<ui::CaptionedGroupBox*, CustomKeySlots> KeyPanelGroups;  // GroupBox2 .. GroupBox6
+    std::array<ui::Edit*, CustomKeySlots> KeyPanelNameEdits;            // Edit11, Edit13, Edit15, Edit17, Edit19
+    std::array<ui::Edit*, CustomKeySlots> KeyPanelValueEdits;           // Edit12, Edit14, Edit16, Edit18, Edit20 (decimal)
     ui::Button* SpeedButton11;                             // 设置键值, under the tabs
     ui::Button* SpeedButton12;                             // 设置键值 on the key value tab (not visible)
     // Old key list on the key value tab (not visible)
@@ -353,6 +354,6 @@ private:
 extern TForm1* Form1;
 
 // The texts of five boxes, in order.
-std::array<std::string, 5> TextsOf(const std::array<ui::Edit*, 5>& edits);
+std::array<std::string, CustomKeySlots> TextsOf(const std::array<ui::Edit*, CustomKeySlots>& edits);
 
 }  // namespace bandcfg

@@ -26,7 +26,7 @@ void TForm1::wireKeyPanel() {
     const ui::Handler pressHandlers[] = {[this] { GroupBox2MouseDown(); }, [this] { GroupBox3MouseDown(); },
                                          [this] { GroupBox4MouseDown(); }, [this] { Edit18MouseDown(); },
                                          [this] { GroupBox6MouseDown(); }};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < CustomKeySlots; ++i) {
         KeyPanelGroups[i]->onMouseDown = pressHandlers[i];
         for (ui::Edit* box : {KeyPanelNameEdits[i], KeyPanelValueEdits[i], KeyNameEdits[i], KeyValueEdits[i]})
             box->onMouseDown = pressHandlers[i];
@@ -40,11 +40,11 @@ void TForm1::wireKeyPanel() {
 
 // Afterwards no other slot of the panel holds the number; "0" stands for none.
 void TForm1::AssignKeyValue(uint8_t number) {
-    if (SelectedKeySlot < 1 || SelectedKeySlot > 5) return;
+    if (SelectedKeySlot < 1 || SelectedKeySlot > CustomKeySlots) return;
     const std::string value = std::to_string(number);
     const int selected = SelectedKeySlot - 1;
     KeyPanelValueEdits[selected]->setText(value);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < CustomKeySlots; ++i)
         if (i != selected && KeyPanelValueEdits[i]->text() == value) KeyPanelValueEdits[i]->setText("0");
 }
 
@@ -65,7 +65,7 @@ void TForm1::GroupBox6MouseDown() {}
 // The selected slot's value box on the key value tab takes the last key
 // number; nothing is stored and the slot stays selected.
 void TForm1::BitBtn17Click() {
-    if (SelectedKeySlot >= 1 && SelectedKeySlot <= 5) KeyValueEdits[SelectedKeySlot - 1]->setText(Edit31->text());
+    if (SelectedKeySlot >= 1 && SelectedKeySlot <= CustomKeySlots) KeyValueEdits[SelectedKeySlot - 1]->setText(Edit31->text());
 }
 
 // The dialog is owned by the application and shows itself.
@@ -80,8 +80,8 @@ void TForm1::BitBtn19Click() {}
 // Staff rows are removed only by Delete.
 void TForm1::BitBtn4Click() {}
 
-std::array<std::string, 5> TextsOf(const std::array<ui::Edit*, 5>& edits) {
-    std::array<std::string, 5> texts;
+std::array<std::string, CustomKeySlots> TextsOf(const std::array<ui::Edit*, CustomKeySlots>& edits) {
+    std::array<std::string, CustomKeySlots> texts;
     for (size_t i = 0; i < edits.size(); ++i) texts[i] = edits[i]->text();
     return texts;
 }

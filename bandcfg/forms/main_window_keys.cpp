@@ -42,7 +42,7 @@ void TForm1::wireKeyValues() {
 void TForm1::LoadKeyValues() {
     // Rows are assigned to slots by position, in the order the store returns them.
     const StoreRows rows = Statements.read("SELECT * FROM Key_Table");
-    for (size_t slot = 0; slot < 5 && slot < rows.size(); ++slot) {
+    for (size_t slot = 0; slot < CustomKeySlots && slot < rows.size(); ++slot) {
         KeyNameEdits[slot]->setText(rows[slot].at(1));
         KeyValueEdits[slot]->setText(rows[slot].at(2));
     }
@@ -65,7 +65,7 @@ void TForm1::Edit11KeyPress(char32_t& key) { key = NameKeyFilter(key, true); }
 
 void TForm1::selectKeySlot(int slot) {
     SelectedKeySlot = static_cast<uint8_t>(slot);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < CustomKeySlots; ++i) {
         bool selected = i + 1 == slot;
         ui::setFieldColor(KeyNameEdits[i], selected ? SelectedSlotGreen : ui::White);
         ui::setFieldColor(KeyValueEdits[i], selected ? SelectedSlotGreen : ui::MedGray);
@@ -94,7 +94,7 @@ void TForm1::Timer6Timer() {
     for (ui::Edit* value : KeyValueEdits)
         if (value->text() == digit) return;
 
-    if (SelectedKeySlot >= 1 && SelectedKeySlot <= 5 && StoreFileExists()) {
+    if (SelectedKeySlot >= 1 && SelectedKeySlot <= CustomKeySlots && StoreFileExists()) {
         const int i = SelectedKeySlot - 1;
         KeyValueEdits[i]->setText(digit);
         Statements.write(

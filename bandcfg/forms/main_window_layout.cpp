@@ -137,7 +137,7 @@ void TForm1::buildKeyValueTab(QWidget* sheet) {
     const int radioTops[] = {120, 176, 224, 272, 320};
     const int boxTops[] = {120, 168, 216, 264, 312};
     const ui::FontPx keyFont{16, true};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < CustomKeySlots; ++i) {
         KeySlotRadios[i] = ui::newRadioButton(sheet, letters[i], {248, radioTops[i], i == 4 ? 41 : 33, 17});
 
         KeyNameEdits[i] = ui::newEdit(sheet, {296, boxTops[i], 113, 28}, keyFont);

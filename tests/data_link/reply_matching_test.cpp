@@ -103,6 +103,23 @@ TEST_F(DataLinkTest, AReplyReadWhileANewRequestWaitsChangesNothing) {
     EXPECT_EQ(sim.received().back(), (Bytes{0xA5, 0x10, 0x00, 0x00, 0xB5}));
 }
 
+// Idle, only a poll reply brings a caller code: a reply of another command
+// carrying eight or more bytes, which could be read as one, changes nothing.
+class IdleReplies : public DataLinkTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(IdleReplies, OfAnotherCommandBringNoCode) {
+    sim.sendRaw(dataFrame(GetParam(), {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0}));
+    ReadDataPortReply();
+    EXPECT_EQ(DataLinkAliveCount, 3) << "a good frame all the same";
+    EXPECT_EQ(LastReceivedCode, 0u);
+    EXPECT_EQ(LastReportedId, 0xFFFFFFFFu);
+    EXPECT_EQ(ReportedCodeCount, 0u);
+    EXPECT_TRUE(display.codes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, IdleReplies, ::testing::Values(0x00, 0x02, 0x03, 0x10, 0x26, 0x28, 0x81),
+                         [](const auto& row) { return "Command" + std::to_string(row.param); });
+
 struct StageAtItsEnd {
     const char* name;
     uint8_t stage;
