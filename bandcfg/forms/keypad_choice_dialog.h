@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "bandcfg/wristband_capacity.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -16,7 +17,7 @@ public:
     // window and transient for the write dialog that opened it.
     explicit TForm12(ui::Form* opener);
 
-    std::array<ui::CheckBox*, 50> CheckBoxes;  // CheckBox1 .. CheckBox50
+    std::array<ui::CheckBox*, KeypadSlots> CheckBoxes;  // CheckBox1 .. CheckBox50, one per keypad slot
     ui::Button* BitBtn5;                       // OK
 
     void FormCreate();
