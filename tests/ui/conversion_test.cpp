@@ -10,6 +10,7 @@
 namespace {
 
 struct Case {
+    const char* name;  // names the test case
     std::string text;
     std::optional<int32_t> value;  // none: a conversion error
 };
@@ -25,13 +26,16 @@ TEST_P(StrToIntTest, ConvertsOrRaisesTheConversionError) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StrToIntTest,
-                         testing::Values(Case{"2147483647", 2147483647}, Case{"2147483648", std::nullopt},
-                                         Case{"-2147483648", INT32_MIN}, Case{"-2147483649", std::nullopt},
-                                         Case{"$FFFFFFFF", -1}, Case{"$FFFFFFFF0", std::nullopt}, Case{"0x1F", 31},
-                                         Case{"007", 7}, Case{" 1", std::nullopt}, Case{"1 ", std::nullopt},
-                                         Case{"", std::nullopt}, Case{"-", std::nullopt}, Case{"$", std::nullopt},
-                                         Case{"12a", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StrToIntTest,
+    testing::Values(Case{"Largest", "2147483647", 2147483647}, Case{"PastLargest", "2147483648", std::nullopt},
+                    Case{"Smallest", "-2147483648", INT32_MIN}, Case{"PastSmallest", "-2147483649", std::nullopt},
+                    Case{"HexAllOnes", "$FFFFFFFF", -1}, Case{"HexNineDigits", "$FFFFFFFF0", std::nullopt},
+                    Case{"CPrefixHex", "0x1F", 31}, Case{"LeadingZeros", "007", 7},
+                    Case{"LeadingSpace", " 1", std::nullopt}, Case{"TrailingSpace", "1 ", std::nullopt},
+                    Case{"Empty", "", std::nullopt}, Case{"SignAlone", "-", std::nullopt},
+                    Case{"HexMarkAlone", "$", std::nullopt}, Case{"TrailingLetter", "12a", std::nullopt}),
+    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 TEST(StrToIntMessage, NamesTheText) {
     try {
