@@ -30,6 +30,9 @@ void endRead() {
 
 }  // namespace
 
+bool holdsEntry(const Reply& reply) { return reply.at(3) > 2; }
+bool holdsKeyEntry(const Reply& reply) { return reply.at(3) > 0; }
+
 bool repeatsLastReadReply(const Reply& reply, bool hasEntry) {
     LastReadReply& last = lastReadReply;
     const uint8_t stage = DeviceImage.CurrentCommand;
@@ -61,8 +64,8 @@ void advanceReadPairingSlot() {
 
 bool takeReadPairing(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
-    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
-    if (reply.at(3) <= 2) return true;
+    if (repeatsLastReadReply(reply, holdsEntry(reply))) return false;
+    if (!holdsEntry(reply)) return true;
     if (d.ReadPhase == 0 && fitsList(d.GlyphPairingIndex, d.ReadBackGlyphList.size())) {
         auto& row = d.ReadBackGlyphList[d.GlyphPairingIndex];
         row[0] = reply.callerId();
@@ -79,8 +82,8 @@ bool takeReadPairing(const Reply& reply) {
 
 bool takeReadKeypad(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
-    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
-    if (reply.at(3) > 2 && fitsList(d.KeypadIndex, d.ReadBackKeypadList.size())) {
+    if (repeatsLastReadReply(reply, holdsEntry(reply))) return false;
+    if (holdsEntry(reply) && fitsList(d.KeypadIndex, d.ReadBackKeypadList.size())) {
         auto& row = d.ReadBackKeypadList[d.KeypadIndex];
         row[0] = std::to_string(reply.at(6) * 256 + reply.at(7));
         row[1] = reply.name(8);
@@ -91,8 +94,8 @@ bool takeReadKeypad(const Reply& reply) {
 
 bool takeReadCustomKey(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
-    if (repeatsLastReadReply(reply, reply.at(3) > 0)) return false;
-    if (reply.at(3) > 0 && fitsList(d.CustomKeyIndex, d.KeyValues.size())) {
+    if (repeatsLastReadReply(reply, holdsKeyEntry(reply))) return false;
+    if (holdsKeyEntry(reply) && fitsList(d.CustomKeyIndex, d.KeyValues.size())) {
         d.KeyValues[d.CustomKeyIndex] = reply.at(6);
         d.ReadBackKeyList[d.CustomKeyIndex][1] = reply.name(7);
         ++d.CustomKeyIndex;

@@ -18,6 +18,12 @@ bool takeReadPairing(const Reply& reply);
 bool takeReadKeypad(const Reply& reply);
 bool takeReadCustomKey(const Reply& reply);
 
+// Whether a read reply carries an entry: a pairing or keypad slot that holds
+// none is answered with at most two data bytes, an empty custom key slot with
+// none.
+bool holdsEntry(const Reply& reply);
+bool holdsKeyEntry(const Reply& reply);
+
 // A reply with an entry that is, byte for byte, the reply read before it in
 // the same stage is most likely that reply once more, come late while the
 // request for this slot was lost: the slot is asked for again, once. Two

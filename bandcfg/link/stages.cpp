@@ -1,7 +1,6 @@
 #include "bandcfg/link/stages.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"

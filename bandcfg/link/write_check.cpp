@@ -6,7 +6,6 @@
 #include "bandcfg/link/sequence.h"
 #include "common/messages.h"
 
-#include <algorithm>
 #include <string>
 
 namespace datalink {
@@ -78,6 +77,14 @@ bool differs() {
     return false;
 }
 
+// A check reply: one that repeats the reply before it has its slot asked for
+// again (false); any other must hold an entry, and that entry what was
+// written, or the write ends as not done.
+bool judge(const Reply& reply, bool hasEntry, bool holdsWritten) {
+    if (repeatsLastReadReply(reply, hasEntry)) return false;
+    return (hasEntry && holdsWritten) || differs();
+}
+
 }  // namespace
 
 void planWriteCheck(const QZ274_info_class& d) {
@@ -106,39 +113,34 @@ void advanceCheckSlot() {
 }
 
 bool takeCheckGlyphPairing(const Reply& reply) {
-    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
     const Record32& record = recordAt(DeviceImage.GlyphPairingRecords);
-    const bool same = reply.at(3) > 2 && sameBytes(reply, 6, record, 0, 5) &&
-                      reply.gbkText(13, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes);
-    return same || differs();
+    return judge(reply, holdsEntry(reply),
+                 sameBytes(reply, 6, record, 0, 5) &&
+                     reply.gbkText(13, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
 }
 
 bool takeCheckTextPairing(const Reply& reply) {
-    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
     // The wristband keeps the first four bytes of a text label, and reports
     // them last byte first.
     const Record32& record = recordAt(DeviceImage.TextPairingRecords);
-    const bool same = reply.at(3) > 2 && sameBytes(reply, 6, record, 0, 4) &&
-                      reply.gbkReversedCode() == recordText(record, 4, 4);
-    return same || differs();
+    return judge(reply, holdsEntry(reply),
+                 sameBytes(reply, 6, record, 0, 4) && reply.gbkReversedCode() == recordText(record, 4, 4));
 }
 
 bool takeCheckKeypad(const Reply& reply) {
-    if (repeatsLastReadReply(reply, reply.at(3) > 2)) return false;
     // The keypad number is reported in 16 bits: the low half of the record's.
     const Record32& record = recordAt(DeviceImage.KeypadRecords);
-    const bool same = reply.at(3) > 2 && sameBytes(reply, 6, record, 2, 2) &&
-                      reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes);
-    return same || differs();
+    return judge(reply, holdsEntry(reply),
+                 sameBytes(reply, 6, record, 2, 2) &&
+                     reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
 }
 
 bool takeCheckCustomKey(const Reply& reply) {
-    if (repeatsLastReadReply(reply, reply.at(3) > 0)) return false;
     const QZ274_info_class& d = DeviceImage;
     const Record32& record = recordAt(d.CustomKeyRecords);
-    const bool same = reply.at(3) > 0 && reply.at(6) == sentKeyValue(d.KeyValues[static_cast<size_t>(plan.slot)]) &&
-                      reply.gbkText(7, ReplyNameBytes) == recordText(record, 2, ReplyNameBytes);
-    return same || differs();
+    return judge(reply, holdsKeyEntry(reply),
+                 reply.at(6) == sentKeyValue(d.KeyValues[static_cast<size_t>(plan.slot)]) &&
+                     reply.gbkText(7, ReplyNameBytes) == recordText(record, 2, ReplyNameBytes));
 }
 
 void afterCheckStage() {
