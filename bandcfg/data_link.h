@@ -56,8 +56,8 @@ extern uint8_t LastKeyNumber;          // low 4 bits of the last code
 // this count with the one it last saw knows a code arrived since, and finds
 // it whole in LastReportedId.
 extern uint32_t ReportedCodeCount;
-extern uint8_t WriteNameFlag;          // the write ends with the staff name
-extern std::string StaffNameToWrite;   // UTF-8; sent as at most 10 GBK bytes
+extern uint8_t WriteNameFlag;         // the write ends with the staff name
+extern std::string StaffNameToWrite;  // UTF-8; sent as at most 10 GBK bytes
 
 // What the link shows on the main window; the main window implements it.
 struct DataLinkDisplay {

@@ -72,8 +72,8 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill);
 // hexadecimal or a keypad ID that is not decimal throws ui::ConversionError
 // and ends the build at that row. Returns what was left out.
 [[nodiscard]] ImageOverflow BuildDownloadImage(const std::array<std::string, CustomKeySlots>& keyNames,
-                                               const std::array<std::string, CustomKeySlots>& keyValues, bool customKeysChecked,
-                                               const std::string& staffName);
+                                               const std::array<std::string, CustomKeySlots>& keyValues,
+                                               bool customKeysChecked, const std::string& staffName);
 
 // The older build from the hidden grid editor: the pairing rows and keypad
 // rows as they stand in their grids (a row with an empty text ends each list)
@@ -83,4 +83,5 @@ uint16_t RoundToGlyphBlocks(uint16_t& fill);
 [[nodiscard]] ImageOverflow BuildImageFromGrids(std::span<const GridRow> pairingRows,
                                                 std::span<const GridRow> keypadRows,
                                                 const std::array<std::string, CustomKeySlots>& keyNames,
-                                                const std::array<std::string, CustomKeySlots>& keyValues, bool customKeysChecked);
+                                                const std::array<std::string, CustomKeySlots>& keyValues,
+                                                bool customKeysChecked);

@@ -18,7 +18,7 @@ public:
     explicit TForm12(ui::Form* opener);
 
     std::array<ui::CheckBox*, KeypadSlots> CheckBoxes;  // CheckBox1 .. CheckBox50, one per keypad slot
-    ui::Button* BitBtn5;                       // OK
+    ui::Button* BitBtn5;                                // OK
 
     void FormCreate();
     void BitBtn5Click();

@@ -73,11 +73,11 @@ public:
     ui::Label* Label4;
     ui::Label* Label21;
     std::array<ui::RadioButton*, CustomKeySlots> KeySlotRadios;  // RadioButton1 .. RadioButton5
-    ui::RadioButton* RadioButton6;                  // no slot
+    ui::RadioButton* RadioButton6;                               // no slot
     std::array<ui::Edit*, CustomKeySlots> KeyNameEdits;          // Edit21, Edit23, Edit25, Edit27, Edit29
     std::array<ui::Edit*, CustomKeySlots> KeyValueEdits;         // Edit22, Edit24, Edit26, Edit28, Edit30
     std::array<ui::Button*, CustomKeySlots> KeyClearButtons;     // BitBtn25 .. BitBtn29
-    ui::Edit* Edit31;                               // last key number (not visible)
+    ui::Edit* Edit31;                                            // last key number (not visible)
     // Keypad tab
     ui::ListView* ListView3;
     ui::Button* BitBtn9;
@@ -93,9 +93,9 @@ public:
     // with the key value tab.
     std::array<ui::CaptionedGroupBox*, CustomKeySlots> KeyPanelGroups;  // GroupBox2 .. GroupBox6
     std::array<ui::Edit*, CustomKeySlots> KeyPanelNameEdits;            // Edit11, Edit13, Edit15, Edit17, Edit19
-    std::array<ui::Edit*, CustomKeySlots> KeyPanelValueEdits;           // Edit12, Edit14, Edit16, Edit18, Edit20 (decimal)
-    ui::Button* SpeedButton11;                             // 设置键值, under the tabs
-    ui::Button* SpeedButton12;                             // 设置键值 on the key value tab (not visible)
+    std::array<ui::Edit*, CustomKeySlots> KeyPanelValueEdits;  // Edit12, Edit14, Edit16, Edit18, Edit20 (decimal)
+    ui::Button* SpeedButton11;                                 // 设置键值, under the tabs
+    ui::Button* SpeedButton12;                                 // 设置键值 on the key value tab (not visible)
     // Old key list on the key value tab (not visible)
     ui::ListView* ListView5;
     ui::Button* BitBtn17;  // 设置

@@ -9,9 +9,9 @@
 #include "bandcfg/forms/keypad_dialog.h"
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/forms/staff_dialog.h"
+#include "bandcfg/wristband_capacity.h"
 #include "common/messages.h"
 #include "common/records_store.h"
-#include "bandcfg/wristband_capacity.h"
 
 namespace bandcfg {
 namespace {
@@ -145,8 +145,7 @@ void TForm1::BitBtn8Click() {
 // --- Keypads
 
 void TForm1::BitBtn9Click() {
-    if (belowLimit(*this, "KB_Table", KeypadSlots, "发射键盘数量最大50", "Kypad count limit 50"))
-        openDialog<TForm8>(0);
+    if (belowLimit(*this, "KB_Table", KeypadSlots, "发射键盘数量最大50", "Kypad count limit 50")) openDialog<TForm8>(0);
 }
 
 // The keypad dialog reads the selected row itself.

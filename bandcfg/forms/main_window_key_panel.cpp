@@ -65,7 +65,8 @@ void TForm1::GroupBox6MouseDown() {}
 // The selected slot's value box on the key value tab takes the last key
 // number; nothing is stored and the slot stays selected.
 void TForm1::BitBtn17Click() {
-    if (SelectedKeySlot >= 1 && SelectedKeySlot <= CustomKeySlots) KeyValueEdits[SelectedKeySlot - 1]->setText(Edit31->text());
+    if (SelectedKeySlot >= 1 && SelectedKeySlot <= CustomKeySlots)
+        KeyValueEdits[SelectedKeySlot - 1]->setText(Edit31->text());
 }
 
 // The dialog is owned by the application and shows itself.

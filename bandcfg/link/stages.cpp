@@ -27,6 +27,8 @@ constexpr int32_t kClearWait = 20;
 constexpr size_t kWholeRecord = 32;
 constexpr size_t kTextRecordSent = 14;
 
+// Long rows give each field a line of its own, so that the columns read down.
+// clang-format off
 const Stage kStages[] = {
     // Idle frames: their replies are read by the idle handling, not here.
     {CmdPoll, 0x01, kBlockWait, nullptr, nullptr, none, nullptr, nullptr, nullptr},
@@ -109,6 +111,7 @@ const Stage kStages[] = {
      [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
      takeCheckCustomKey, advanceCheckSlot, afterCheckStage},
 };
+// clang-format on
 
 }  // namespace
 

@@ -130,9 +130,9 @@ bool takeCheckTextPairing(const Reply& reply) {
 bool takeCheckKeypad(const Reply& reply) {
     // The keypad number is reported in 16 bits: the low half of the record's.
     const Record32& record = recordAt(DeviceImage.KeypadRecords);
-    return judge(reply, holdsEntry(reply),
-                 sameBytes(reply, 6, record, 2, 2) &&
-                     reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
+    return judge(
+        reply, holdsEntry(reply),
+        sameBytes(reply, 6, record, 2, 2) && reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
 }
 
 bool takeCheckCustomKey(const Reply& reply) {

@@ -56,7 +56,8 @@ struct SentFrame {
     Clock::time_point at;
 };
 
-std::vector<Clock::time_point> timesOf(const std::vector<SentFrame>& frames, const std::function<bool(uint8_t)>& counts) {
+std::vector<Clock::time_point> timesOf(const std::vector<SentFrame>& frames,
+                                       const std::function<bool(uint8_t)>& counts) {
     std::vector<Clock::time_point> times;
     for (const SentFrame& frame : frames)
         if (counts(frame.command)) times.push_back(frame.at);
@@ -209,7 +210,8 @@ static void BM_WriteWithItsCheck(benchmark::State& state, WriteShape shape) {
                 end = Clock::now();
                 return true;
             });
-        const auto written = timesOf(frames, [](uint8_t command) { return command != CmdPoll && command != CmdSetClock; });
+        const auto written =
+            timesOf(frames, [](uint8_t command) { return command != CmdPoll && command != CmdSetClock; });
         const auto reads = timesOf(frames, isReadRequest);
         if (!written.empty()) seconds = std::chrono::duration<double>(end - written.front()).count();
         if (!reads.empty()) checkSeconds = std::chrono::duration<double>(end - reads.front()).count();

@@ -130,8 +130,7 @@ void Form::placeOnceFramed() {
     const QSize before = size();
     fitInside(area);
     const QRect frame = frameGeometry();
-    if (size() != before || !area.contains(frame.adjusted(0, 0, 1, 1)))
-        move(placeInside(centre, frame.size(), area));
+    if (size() != before || !area.contains(frame.adjusted(0, 0, 1, 1))) move(placeInside(centre, frame.size(), area));
 }
 
 // One pixel is kept spare, as placeInside keeps it.

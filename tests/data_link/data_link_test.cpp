@@ -3,11 +3,11 @@
 #include "bandcfg/globals.h"
 #include "common/data_port.h"
 #include "common/language.h"
+#include "data_link_fixture.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/message_box.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
-#include "data_link_fixture.h"
 
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>

@@ -4,8 +4,8 @@
 // unwritten; the check finds it, and the write ends with a box that asks for
 // it again. A read reply repeated byte for byte asks its slot again.
 
-#include "data_link_fixture.h"
 #include "common/language.h"
+#include "data_link_fixture.h"
 #include "platform/text/gbk.h"
 
 #include <cstring>
@@ -145,7 +145,8 @@ TEST_F(DataLinkTest, ARepeatedReadReplyAsksItsSlotAgain) {
     tickUntil([] { return DeviceImage.ReadDone == 1; }, 2000);
     ASSERT_EQ(DeviceImage.ReadDone, 1);
     std::vector<GridRow> expected;
-    for (int slot = 0; slot < 4; ++slot) expected.push_back({"0100000" + std::to_string(slot), "楼" + std::to_string(slot)});
+    for (int slot = 0; slot < 4; ++slot)
+        expected.push_back({"0100000" + std::to_string(slot), "楼" + std::to_string(slot)});
     const std::vector<GridRow> rows = ReadBackPairingRows();
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {

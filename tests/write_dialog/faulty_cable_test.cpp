@@ -26,8 +26,8 @@
 #include "common/data_port.h"
 #include "forms_test_support.h"
 #include "real_message_boxes.h"
-#include "tests/fixtures/pseudo_terminal.h"
 #include "tests/bandcfg_main_window/live_wristband_window.h"
+#include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_wristband.h"
 
 using namespace bandcfg;
@@ -201,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
 class FaultyCableRead : public LiveWristbandWindow {};
 
 TEST_F(FaultyCableRead, EndsInSuccessOverEveryEntryOnceOrInFailure) {
-    for (uint16_t slot = 0; slot < 6; ++slot) band.setGlyphPairing(slot, 0x01000000u + slot, "ROOM" + std::to_string(slot));
+    for (uint16_t slot = 0; slot < 6; ++slot)
+        band.setGlyphPairing(slot, 0x01000000u + slot, "ROOM" + std::to_string(slot));
     band.repeatReplyLater({0x02, 1}, 70);
     band.loseFrame({0x02, 2});
     testsupport::RealMessageBoxes boxes{200};
