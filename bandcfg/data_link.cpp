@@ -59,15 +59,16 @@ void sendIdleFrame() {
 }
 
 // A good reply while a sequence runs acknowledges the frame in flight only
-// when it carries that frame's command byte; any other reply (a late repeat
-// of an earlier acknowledgement, say) is a good frame that changes nothing.
-// Nor does one read while a new request waits: its frame belonged to the
-// stage the request replaces.
-void onSequenceReply(const Reply& reply) {
+// when it carries that frame's command byte and its stage takes it; any other
+// reply (a late repeat of an earlier acknowledgement, a reply of another
+// command, a lone zero byte) moves nothing. Whether it acknowledged. A reply
+// read while a new request waits belongs to the stage the request replaces:
+// it is neither.
+bool acknowledgesFrameInFlight(const Reply& reply) {
     const QZ274_info_class& d = DeviceImage;
-    if (d.NextCommand != 0) return;
+    if (d.NextCommand != 0) return true;
     const Stage* stage = datalink::findStage(d.CurrentCommand);
-    if (stage && reply.command() == stage->commandByte) datalink::acknowledge(*stage, reply);
+    return stage && reply.command() == stage->commandByte && datalink::acknowledge(*stage, reply);
 }
 
 // Idle, only a poll reply counts: it carries the last caller code the
@@ -126,18 +127,22 @@ void StepDataLink() {
 
 void ReadDataPortReply() {
     Bytes bytes;
-    switch (datalink::receiveReply(bytes)) {
-    case datalink::Receipt::Purged: return;
-    case datalink::Receipt::Failed: datalink::countFailedStep(); return;
-    case datalink::Receipt::Good: break;
+    const datalink::Receipt receipt = datalink::receiveReply(bytes);
+    if (receipt == datalink::Receipt::Good) DataLinkAliveCount = kAliveTicks;
+    if (!DataLinkBusy) {
+        if (receipt != datalink::Receipt::Good) return;
+        DeviceImage.FailCount = 0;
+        onIdleReply(Reply(bytes));
+        return;
     }
-    DataLinkAliveCount = kAliveTicks;
-    DeviceImage.FailCount = 0;
-    const Reply reply(bytes);
-    if (DataLinkBusy)
-        onSequenceReply(reply);
+    // A running sequence counts every step that does not move it: no reply, a
+    // bad sum, a purge, and a good reply that acknowledges nothing alike. A
+    // line that answers every frame with nonsense ends the sequence as a
+    // silent one does, instead of keeping it alive for ever.
+    if (receipt == datalink::Receipt::Good && acknowledgesFrameInFlight(Reply(bytes)))
+        DeviceImage.FailCount = 0;
     else
-        onIdleReply(reply);
+        datalink::countFailedStep();
 }
 
 void ReopenDataPort() {
@@ -150,6 +155,7 @@ void SendNextDataFrame() {
     if (!DataPortOpen) return;
     if (d.NextCommand != 0 && !DataLinkBusy) {
         DataLinkBusy = 1;
+        d.FailCount = 0;
         d.ReadGlyphSlot = 0;
         d.CurrentCommand = d.NextCommand;
     }

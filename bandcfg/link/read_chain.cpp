@@ -16,7 +16,6 @@ namespace {
 bool fitsList(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
 struct LastReadReply {
-    uint8_t stage = 0;
     Bytes bytes;
     bool askedAgain = false;
 };
@@ -33,15 +32,13 @@ void endRead() {
 bool holdsEntry(const Reply& reply) { return reply.at(3) > 2; }
 bool holdsKeyEntry(const Reply& reply) { return reply.at(3) > 0; }
 
-bool repeatsLastReadReply(const Reply& reply, bool hasEntry) {
+// The reply is remembered across stages: a late repeat of a stage's last
+// reply arrives while the next stage asks for its first slot.
+bool repeatsLastReadReply(const Reply& reply, bool suspect) {
     LastReadReply& last = lastReadReply;
-    const uint8_t stage = DeviceImage.CurrentCommand;
-    const bool repeated = hasEntry && !last.askedAgain && last.stage == stage && last.bytes == reply.bytes();
+    const bool repeated = suspect && !last.askedAgain && last.bytes == reply.bytes();
     last.askedAgain = repeated;
-    if (!repeated) {
-        last.stage = stage;
-        last.bytes = reply.bytes();
-    }
+    if (!repeated) last.bytes = reply.bytes();
     return repeated;
 }
 

@@ -24,11 +24,13 @@ bool takeReadCustomKey(const Reply& reply);
 bool holdsEntry(const Reply& reply);
 bool holdsKeyEntry(const Reply& reply);
 
-// A reply with an entry that is, byte for byte, the reply read before it in
-// the same stage is most likely that reply once more, come late while the
-// request for this slot was lost: the slot is asked for again, once. Two
-// slots that really hold the same entry cost one request more.
-bool repeatsLastReadReply(const Reply& reply, bool hasEntry);
+// A reply that is, byte for byte, the read reply before it (of this stage or
+// of the one before) is most likely that reply once more, come late while the
+// request for this slot was lost: the slot is asked for again, once. Two slots
+// that really hold the same entry cost one request more. `suspect` says
+// whether this reply may be such a repeat at all: a read takes only entries
+// for repeats, since empty slots in a row all answer alike.
+bool repeatsLastReadReply(const Reply& reply, bool suspect);
 void forgetLastReadReply();
 
 // What follows each stage's last slot.

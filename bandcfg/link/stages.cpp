@@ -129,13 +129,14 @@ bool hasFrameToSend(const Stage& stage) {
 
 Bytes frameOf(const Stage& stage) { return makeFrame(stage.commandByte, stage.data()); }
 
-void acknowledge(const Stage& stage, const Reply& reply) {
-    if (stage.take && !stage.take(reply)) return;
+bool acknowledge(const Stage& stage, const Reply& reply) {
+    if (stage.take && !stage.take(reply)) return false;
     if (stage.advance) {
         stage.advance();
-        if (stage.index() < stage.count()) return;  // the stage sends its next frame
+        if (stage.index() < stage.count()) return true;  // the stage sends its next frame
     }
     if (stage.follow) stage.follow();
+    return true;
 }
 
 }  // namespace datalink

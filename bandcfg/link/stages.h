@@ -38,7 +38,8 @@ bool hasFrameToSend(const Stage& stage);
 // The frame the stage sends now.
 Bytes frameOf(const Stage& stage);
 
-// A good reply to the stage's frame in flight.
-void acknowledge(const Stage& stage, const Reply& reply);
+// A good reply with the command byte of the stage's frame in flight; false
+// when it does not move the stage (the same frame goes again).
+bool acknowledge(const Stage& stage, const Reply& reply);
 
 }  // namespace datalink

@@ -132,7 +132,7 @@ int StartImageWrite() {
     d.LabelGlyphIndex = 0;
     d.KeyGlyphIndex = 0;
     d.StaffGlyphIndex = 0;
-    datalink::planWriteCheck(d);
+    datalink::planWriteCheck(d, d.NextCommand == CmdClearPairing);
     return d.GlyphPairingCount + d.TextPairingCount + d.KeypadRecordCount + d.CustomKeyCount + d.LabelGlyphBlocks +
            d.KeyGlyphBlocks + datalink::writeCheckSlots();
 }

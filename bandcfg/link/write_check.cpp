@@ -12,11 +12,24 @@ namespace datalink {
 
 namespace {
 
+// One list of the check: the slots the write filled, and the slots read back.
+// After the pairing clear a list's first slot past those filled is read as
+// well, and must be empty: a wristband that took the clear without emptying
+// its lists still holds an earlier wristband's callers there.
+struct CheckedList {
+    int filled = 0;
+    int read = 0;
+};
+
+CheckedList filledOnly(int filled) { return {filled, filled}; }
+
+CheckedList filledAndTheSlotPast(int filled, int slots) { return {filled, filled < slots ? filled + 1 : filled}; }
+
 struct WriteCheck {
-    int glyphPairings = 0;
-    int textPairings = 0;
-    int keypads = 0;
-    int customKeys = 0;
+    CheckedList glyphPairings;
+    CheckedList textPairings;
+    CheckedList keypads;
+    CheckedList customKeys;
     int slot = 0;       // slot of the running check stage
     int slotsRead = 0;  // over all check stages
 };
@@ -26,7 +39,7 @@ WriteCheck plan;
 // Each check stage with the slots it reads, in the order they run.
 struct CheckStage {
     uint8_t value;
-    int WriteCheck::*slots;
+    CheckedList WriteCheck::*list;
 };
 constexpr CheckStage kCheckOrder[] = {
     {CmdCheckGlyphPairing, &WriteCheck::glyphPairings},
@@ -40,7 +53,7 @@ constexpr CheckStage kCheckOrder[] = {
 uint8_t nextCheckStage(uint8_t after) {
     bool passed = after == 0;
     for (const CheckStage& stage : kCheckOrder) {
-        if (passed && plan.*stage.slots > 0) return stage.value;
+        if (passed && (plan.*stage.list).read > 0) return stage.value;
         if (stage.value == after) passed = true;
     }
     return 0;
@@ -78,23 +91,33 @@ bool differs() {
 }
 
 // A check reply: one that repeats the reply before it has its slot asked for
-// again (false); any other must hold an entry, and that entry what was
-// written, or the write ends as not done.
-bool judge(const Reply& reply, bool hasEntry, bool holdsWritten) {
-    if (repeatsLastReadReply(reply, hasEntry)) return false;
-    return (hasEntry && holdsWritten) || differs();
+// again (false). Every check reply is suspect, empty ones too: the check
+// knows what each slot holds, and a late empty reply of a list's end must not
+// be judged as the next list's first entry. Otherwise a filled slot must hold
+// what was written and the slot past a list must hold nothing, or the write
+// ends as not done.
+bool judge(const Reply& reply, const CheckedList& list, bool hasEntry, bool holdsWritten) {
+    if (repeatsLastReadReply(reply, true)) return false;
+    const bool filled = plan.slot < list.filled;
+    return (filled ? hasEntry && holdsWritten : !hasEntry) || differs();
 }
 
 }  // namespace
 
-void planWriteCheck(const QZ274_info_class& d) {
-    plan = WriteCheck{d.GlyphPairingCount, d.TextPairingCount, d.KeypadRecordCount, d.CustomKeyCount, 0, 0};
+void planWriteCheck(const QZ274_info_class& d, bool clearsPairing) {
+    const auto pairings = [clearsPairing](int filled, int slots) {
+        return clearsPairing ? filledAndTheSlotPast(filled, slots) : filledOnly(filled);
+    };
+    plan = WriteCheck{pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
+                      filledOnly(d.KeypadRecordCount), filledOnly(d.CustomKeyCount)};
     forgetLastReadReply();
 }
 
 void forgetWriteCheck() { plan = WriteCheck{}; }
 
-int writeCheckSlots() { return plan.glyphPairings + plan.textPairings + plan.keypads + plan.customKeys; }
+int writeCheckSlots() {
+    return plan.glyphPairings.read + plan.textPairings.read + plan.keypads.read + plan.customKeys.read;
+}
 
 uint8_t checkOrWriteDone() {
     const uint8_t first = nextCheckStage(0);
@@ -102,10 +125,10 @@ uint8_t checkOrWriteDone() {
 }
 
 int checkSlot() { return plan.slot; }
-int checkGlyphPairings() { return plan.glyphPairings; }
-int checkTextPairings() { return plan.textPairings; }
-int checkKeypads() { return plan.keypads; }
-int checkCustomKeys() { return plan.customKeys; }
+int checkGlyphPairings() { return plan.glyphPairings.read; }
+int checkTextPairings() { return plan.textPairings.read; }
+int checkKeypads() { return plan.keypads.read; }
+int checkCustomKeys() { return plan.customKeys.read; }
 
 void advanceCheckSlot() {
     ++plan.slot;
@@ -114,7 +137,7 @@ void advanceCheckSlot() {
 
 bool takeCheckGlyphPairing(const Reply& reply) {
     const Record32& record = recordAt(DeviceImage.GlyphPairingRecords);
-    return judge(reply, holdsEntry(reply),
+    return judge(reply, plan.glyphPairings, holdsEntry(reply),
                  sameBytes(reply, 6, record, 0, 5) &&
                      reply.gbkText(13, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
 }
@@ -123,7 +146,7 @@ bool takeCheckTextPairing(const Reply& reply) {
     // The wristband keeps the first four bytes of a text label, and reports
     // them last byte first.
     const Record32& record = recordAt(DeviceImage.TextPairingRecords);
-    return judge(reply, holdsEntry(reply),
+    return judge(reply, plan.textPairings, holdsEntry(reply),
                  sameBytes(reply, 6, record, 0, 4) && reply.gbkReversedCode() == recordText(record, 4, 4));
 }
 
@@ -131,14 +154,14 @@ bool takeCheckKeypad(const Reply& reply) {
     // The keypad number is reported in 16 bits: the low half of the record's.
     const Record32& record = recordAt(DeviceImage.KeypadRecords);
     return judge(
-        reply, holdsEntry(reply),
+        reply, plan.keypads, holdsEntry(reply),
         sameBytes(reply, 6, record, 2, 2) && reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
 }
 
 bool takeCheckCustomKey(const Reply& reply) {
     const QZ274_info_class& d = DeviceImage;
     const Record32& record = recordAt(d.CustomKeyRecords);
-    return judge(reply, holdsKeyEntry(reply),
+    return judge(reply, plan.customKeys, holdsKeyEntry(reply),
                  reply.at(6) == sentKeyValue(d.KeyValues[static_cast<size_t>(plan.slot)]) &&
                      reply.gbkText(7, ReplyNameBytes) == recordText(record, 2, ReplyNameBytes));
 }

@@ -2,19 +2,23 @@
 // The check that ends every write: the glyph and text pairing slots, keypad
 // slots and custom key slots the write filled are read back with the read
 // frames, and what each reply carries (identifier, text, keypad number and
-// name, key value and name) is compared with the image. Only when all agree
-// is the write reported done; the first difference ends it with a box that
-// asks for the write again. A reply carries no index, so a lost frame or a
-// late repeated acknowledgement can leave a slot unwritten while the write
-// went on: this is where that shows. Glyph blocks, the pager ID and the
-// staff name cannot be read back.
+// name, key value and name) is compared with the image. After the pairing
+// clear, the first slot past each pairing list that is not full is read too
+// and must be empty. Only when all agree is the write reported done; the
+// first difference ends it with a box that asks for the write again. A reply
+// carries no index, so a lost frame or a late repeated acknowledgement can
+// leave a slot unwritten while the write went on: this is where that shows.
+// What the read replies do not carry cannot be compared: glyph blocks, glyph
+// offsets, a text label past its fourth byte, a name past its ninth, the
+// pager ID and the staff name.
 
 #include "bandcfg/link/frames.h"
 
 namespace datalink {
 
-// Remembers what the write about to start fills.
-void planWriteCheck(const QZ274_info_class& d);
+// Remembers what the write about to start fills; `clearsPairing`: it starts
+// by clearing the pairing lists.
+void planWriteCheck(const QZ274_info_class& d, bool clearsPairing);
 // Forgets the plan: nothing to check, no slot read.
 void forgetWriteCheck();
 // How many slots the check reads.

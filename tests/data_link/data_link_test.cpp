@@ -370,36 +370,73 @@ TEST_F(DataLinkTest, OpenDataPortReplacesTheOpenPortAndKnowsOnlyListedNames) {
     EXPECT_TRUE(first.open("ttyUSB0")) << "the replaced port was not released";
 }
 
-TEST_F(DataLinkTest, MoreThan500QueuedBytesArePurgedWithoutJudgingTheStep) {
+// While a write runs, a step whose reply does not acknowledge the frame in
+// flight counts towards ending it, whatever came: the same frame goes again,
+// and the fifth such step in a row ends the write with the failure box. A
+// good frame still shows the link on line.
+struct UnansweredStep {
+    const char* name;
+    Bytes bytes;  // what the line brings in place of the acknowledgement
+    int32_t alive;
+};
+
+class UnansweredSteps : public DataLinkTest, public ::testing::WithParamInterface<UnansweredStep> {};
+
+TEST_P(UnansweredSteps, CountTowardsEndingTheWrite) {
     sim.setSilent(true);
+    DeviceImage.TargetPagerId = 7;
     DeviceImage.NextCommand = CmdWritePagerId;
     tick();  // the pager ID frame goes out
     DeviceImage.FailCount = 3;
-    sim.sendRaw(Bytes(600, 0x00));  // would pass the checksum if it were read
+    sim.sendRaw(GetParam().bytes);
     tick();
-    tick();
+    tick();  // the reply falls due; the frame goes again in the same step
 
     EXPECT_EQ(line.queuedAtPort(), 0u);
-    EXPECT_EQ(DeviceImage.FailCount, 3);
-    EXPECT_EQ(DataLinkAliveCount, 0);
+    EXPECT_EQ(DeviceImage.FailCount, 4);
+    EXPECT_EQ(DataLinkAliveCount, GetParam().alive);
     EXPECT_EQ(DataLinkBusy, 1);
-    EXPECT_EQ(sim.received().size(), 2u);  // sent again in the same step
+    EXPECT_EQ(sim.received(), (std::vector<Bytes>(2, dataFrame(0x26, {0x00, 0x07}))));
+
+    sim.sendRaw(GetParam().bytes);
+    tick();
+    tick();
+    EXPECT_EQ(DataLinkBusy, 0);
+    EXPECT_EQ(DeviceImage.WriteDone, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Data  write failed");
 }
 
-TEST_F(DataLinkTest, OneZeroByteIsAGoodFrameThatMatchesNoHandler) {
-    sim.setSilent(true);
-    DeviceImage.NextCommand = CmdWritePagerId;
-    tick();
-    DeviceImage.FailCount = 2;
-    sim.sendRaw({0x00});
-    tick();
-    tick();
+INSTANTIATE_TEST_SUITE_P(
+    Write, UnansweredSteps,
+    ::testing::Values(UnansweredStep{"OneZeroByte", {0x00}, 3},  // passes the checksum: the sum of nothing
+                      UnansweredStep{"ReplyOfAnotherCommand", dataFrame(0x01, {0xFF, 0xFF, 0xFF, 0xFF}), 3},
+                      UnansweredStep{"TwoRepliesAtOnce", [] {
+                                         Bytes two = dataFrame(0x26, {0x00});
+                                         const Bytes second = dataFrame(0x26, {0x00});
+                                         two.insert(two.end(), second.begin(), second.end());
+                                         return two;
+                                     }(),
+                                     0},
+                      UnansweredStep{"MoreThanAReplyHolds", Bytes(600, 0x00), 0}),  // purged unread
+    [](const auto& row) { return std::string(row.param.name); });
 
-    EXPECT_EQ(DeviceImage.FailCount, 0);
-    EXPECT_EQ(DataLinkAliveCount, 3);
-    EXPECT_EQ(DataLinkBusy, 1);
-    EXPECT_EQ(DeviceImage.CurrentCommand, CmdWritePagerId);
-    EXPECT_EQ(DeviceImage.WriteDone, 0);
+// A late repeat of the acknowledgement before, then the real one: the write
+// goes on, and ends done.
+TEST_F(DataLinkTest, AStepWithoutTheAcknowledgementThenTheAcknowledgementGoesOn) {
+    DeviceImage.TargetPagerId = 7;
+    DeviceImage.KeypadRecordCount = 1;
+    DeviceImage.NextCommand = CmdWriteKeypadInfo;
+    sim.loseFrameForALateRepeat({0x26}, fixtures::FrameMatch{0x16});
+    int mostFailed = 0;
+    for (int i = 0; i < 200 && DeviceImage.WriteDone == 0 && boxes.empty(); ++i) {
+        tick();
+        mostFailed = std::max<int>(mostFailed, DeviceImage.FailCount);
+    }
+    EXPECT_EQ(DeviceImage.WriteDone, 1);
+    EXPECT_EQ(mostFailed, 1) << "the late repeat is a step without the acknowledgement";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(sim.held().pagerId, 7);
 }
 
 class DataLinkReadTest : public DataLinkTest {

@@ -1,7 +1,8 @@
 // A reply carries no index: only its command byte says what it answers. A
 // good reply whose command byte is not that of the frame in flight (a late
 // repeat of an earlier acknowledgement, a reply of another kind) keeps the
-// link alive and changes nothing else; a stage never sends past its count.
+// link shown on line, moves nothing and counts as a step without an
+// acknowledgement; a stage never sends past its count.
 
 #include "data_link_fixture.h"
 
@@ -52,7 +53,7 @@ const Bytes kClearDone = dataFrame(0x10, {0x00});
 
 class StrayReplies : public DataLinkTest, public ::testing::WithParamInterface<StrayReply> {};
 
-TEST_P(StrayReplies, CountAsGoodFramesAndChangeNothingElse) {
+TEST_P(StrayReplies, ShowTheLinkOnLineAndCountAsStepsWithoutAnAcknowledgement) {
     midWrite(GetParam().stageInFlight);
     DeviceImage.FailCount = 2;
     const auto before = linkState();
@@ -61,7 +62,7 @@ TEST_P(StrayReplies, CountAsGoodFramesAndChangeNothingElse) {
 
     EXPECT_EQ(linkState(), before);
     EXPECT_EQ(DataLinkAliveCount, 3);
-    EXPECT_EQ(DeviceImage.FailCount, 0);
+    EXPECT_EQ(DeviceImage.FailCount, 3);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -66,13 +66,15 @@ TEST_F(WriteCheckTest, AWristbandThatHoldsTheImageIsReportedDoneAfterEveryFilled
     runWrite();
     EXPECT_EQ(DeviceImage.WriteDone, 1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(WriteCheckSlotsRead(), 2 + 3 + 2 + 2);
+    // Each pairing list also has the slot past it read, which must be empty.
+    EXPECT_EQ(WriteCheckSlotsRead(), 3 + 4 + 2 + 2);
     std::vector<Bytes> reads;
     for (const Bytes& f : sim.received())
         if (f[1] == 0x02 || f[1] == 0x12 || f[1] == 0x22) reads.push_back(f);
     EXPECT_EQ(reads, (std::vector<Bytes>{dataFrame(0x02, {0x80, 0, 0, 1}), dataFrame(0x02, {0x80, 1, 0, 1}),
-                                         dataFrame(0x02, {0, 0, 0, 1}), dataFrame(0x02, {0, 1, 0, 1}),
-                                         dataFrame(0x02, {0, 2, 0, 1}), dataFrame(0x12, {0, 0, 0, 1}),
+                                         dataFrame(0x02, {0x80, 2, 0, 1}), dataFrame(0x02, {0, 0, 0, 1}),
+                                         dataFrame(0x02, {0, 1, 0, 1}), dataFrame(0x02, {0, 2, 0, 1}),
+                                         dataFrame(0x02, {0, 3, 0, 1}), dataFrame(0x12, {0, 0, 0, 1}),
                                          dataFrame(0x12, {0, 1, 0, 1}), dataFrame(0x22, {0, 0, 0, 1}),
                                          dataFrame(0x22, {0, 1, 0, 1})}));
 }
@@ -128,31 +130,76 @@ INSTANTIATE_TEST_SUITE_P(
         HeldDifference{"TextPairingId", [](auto& s) { s.setTextPairing(2, 0x00001251, "RM2X"); }},
         HeldDifference{"TextPairingCode", [](auto& s) { s.setTextPairing(1, 0x00001240, "RM1Y"); }},
         HeldDifference{"KeypadNumber", [](auto& s) { s.setKeypad(0, 8, text::toGbk("前台")); }},
+        HeldDifference{"KeypadNumberHighByte", [](auto& s) { s.setKeypad(1, 12, "Desk"); }},  // 268 written
         HeldDifference{"KeypadName", [](auto& s) { s.setKeypad(1, 268, "Desk2"); }},
         HeldDifference{"KeyValue", [](auto& s) { s.setCustomKey(1, 11, "HELP"); }},
         HeldDifference{"KeyName", [](auto& s) { s.setCustomKey(0, 0xFE, text::toGbk("加水")); }},
-        HeldDifference{"SlotEmptied", [](auto& s) { s.forgetSlots(); }}),
+        HeldDifference{"SlotEmptied", [](auto& s) { s.forgetSlots(); }},
+        HeldDifference{"GlyphPairingPastTheList", [](auto& s) { s.setGlyphPairing(2, 0x00A1B2C5, "OLD"); }},
+        HeldDifference{"TextPairingPastTheList", [](auto& s) { s.setTextPairing(3, 0x00001270, "RM3X"); }}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A read: slot 1's reply comes again just as the request for slot 2 is
-// lost. Byte for byte the reply of the slot before, it is not taken for
-// slot 2, which is asked again: every entry is read once.
-TEST_F(DataLinkTest, ARepeatedReadReplyAsksItsSlotAgain) {
-    for (uint16_t slot = 0; slot < 4; ++slot)
-        sim.setGlyphPairing(slot, 0x01000000u + slot, text::toGbk("楼" + std::to_string(slot)));
-    sim.loseFrameForALateRepeat({0x02, 2});
-    StartWristbandRead();
-    tickUntil([] { return DeviceImage.ReadDone == 1; }, 2000);
-    ASSERT_EQ(DeviceImage.ReadDone, 1);
-    std::vector<GridRow> expected;
-    for (int slot = 0; slot < 4; ++slot)
-        expected.push_back({"0100000" + std::to_string(slot), "楼" + std::to_string(slot)});
-    const std::vector<GridRow> rows = ReadBackPairingRows();
+// A read where a reply comes again just as the next request is lost: byte
+// for byte the reply of the slot before, it is not taken for the next slot,
+// which is asked again, and every entry is read once. Two slots that really
+// hold the same entry, with replies that carry no slot number, are both read.
+struct RepeatedRead {
+    const char* name;
+    std::function<void(fixtures::SimulatedWristband&)> wristband;
+    std::vector<GridRow> pairings;
+    std::vector<GridRow> keypads;
+};
+
+class RepeatedReads : public DataLinkTest, public ::testing::WithParamInterface<RepeatedRead> {};
+
+void expectRows(const std::vector<GridRow>& rows, const std::vector<GridRow>& expected) {
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].number, expected[i].number) << i;
         EXPECT_EQ(rows[i].text, expected[i].text) << i;
     }
 }
+
+TEST_P(RepeatedReads, ReadEachEntryOnce) {
+    display.customKeys = false;
+    GetParam().wristband(sim);
+    StartWristbandRead();
+    tickUntil([this] { return DeviceImage.ReadDone == 1 || !boxes.empty(); }, 2000);
+    ASSERT_EQ(DeviceImage.ReadDone, 1);
+    expectRows(ReadBackPairingRows(), GetParam().pairings);
+    expectRows(ReadBackKeypadRows(), GetParam().keypads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, RepeatedReads,
+    ::testing::Values(
+        RepeatedRead{"PairingReplyWhileTheNextRequestIsLost",
+                     [](auto& s) {
+                         for (uint16_t slot = 0; slot < 4; ++slot)
+                             s.setGlyphPairing(slot, 0x01000000u + slot, text::toGbk("楼" + std::to_string(slot)));
+                         s.loseFrameForALateRepeat({0x02, 2});
+                     },
+                     {{"01000000", "楼0"}, {"01000001", "楼1"}, {"01000002", "楼2"}, {"01000003", "楼3"}},
+                     {}},
+        RepeatedRead{"KeypadReplyWhileTheNextRequestIsLost",
+                     [](auto& s) {
+                         for (uint16_t slot = 0; slot < 4; ++slot)
+                             s.setKeypad(slot, static_cast<uint16_t>(301 + slot), "KB" + std::to_string(slot));
+                         s.loseFrameForALateRepeat({0x12, 2});
+                     },
+                     {},
+                     {{"301", "KB0"}, {"302", "KB1"}, {"303", "KB2"}, {"304", "KB3"}}},
+        RepeatedRead{"TwoSlotsHoldingTheSameEntry",
+                     [](auto& s) {
+                         s.setSlotInReplies(false);
+                         s.setGlyphPairing(0, 0x01000000u, "ROOM0");
+                         s.setGlyphPairing(1, 0x01000000u, "ROOM0");
+                         s.setGlyphPairing(2, 0x01000002u, "ROOM2");
+                         s.setKeypad(0, 7, "KB");
+                         s.setKeypad(1, 7, "KB");
+                     },
+                     {{"01000000", "ROOM0"}, {"01000000", "ROOM0"}, {"01000002", "ROOM2"}},
+                     {{"7", "KB"}, {"7", "KB"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

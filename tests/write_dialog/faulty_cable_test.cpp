@@ -2,9 +2,10 @@
 // and to a wristband that ignores frames while it stores a record: the real
 // main window with its real timers, the real write dialog, real message boxes
 // answered by a timer, and the simulated wristband answering from the same
-// event loop. Each case ends either with the success box and a wristband that
-// holds exactly the image, or with a failure box and no success: never
-// success over a difference.
+// event loop. Each fault is scheduled on fixed frames, so each case has one
+// outcome: the success box over a wristband that holds exactly the image, or
+// the failure box it names. Never success over a difference, never a failure
+// where the wristband holds what was written, and never a write without end.
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,8 @@ using fixtures::Bytes;
 
 const std::string kWriteSucceeded = "Write Watch succeeded";
 const std::string kReadSucceeded = "对码读取成功";
-const std::vector<std::string> kFailures = {
-    "Data  write failed", "The wristband does not hold what was written. Please write it again."};
-
-bool isFailure(const std::string& text) {
-    return std::find(kFailures.begin(), kFailures.end(), text) != kFailures.end();
-}
+const std::string kLinkFailed = "Data  write failed";
+const std::string kNotHeld = "The wristband does not hold what was written. Please write it again.";
 
 Bytes recordBytes(const Record32& record, size_t n) { return Bytes(record.begin(), record.begin() + n); }
 
@@ -78,20 +75,29 @@ std::string differenceFrom(const fixtures::HeldImage& held, const QZ274_info_cla
 
 struct CableCase {
     const char* name;
-    std::vector<std::string> store;                           // statements run before the window opens
-    std::vector<int> writes;                                  // staff entries written in turn; none: a read
+    std::vector<std::string> store;                             // statements run before the window opens
+    std::vector<int> writes;                                    // staff entries written in turn
     std::function<void(fixtures::SimulatedWristband&)> faults;  // what the cable and wristband do
+    std::vector<std::string> outcomes;                          // the box of each write
+    // What else the case holds of the frames the wristband received.
+    std::function<void(const fixtures::SimulatedWristband&)> frames = nullptr;
 };
 
-std::vector<std::string> callers(const std::string& pagerId, const std::string& prefix, int count) {
+// Callers of one wristband: IDs numbered from `first`, labels `prefix` and a number.
+std::vector<std::string> callers(const std::string& pagerId, const std::string& prefix, int count, int first = 0) {
     std::vector<std::string> rows;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < first + count; ++i) {
         char id[16];
-        std::snprintf(id, sizeof id, "%06X%02X", 0x100000 + std::stoi(pagerId), (i * 16) & 0xFF);
+        std::snprintf(id, sizeof id, "%04X%04X", 0x1000 + std::stoi(pagerId), i * 16);
         rows.push_back("INSERT INTO Call_Table VALUES('" + prefix + std::to_string(i) + "','" + id + "','x','" +
                        pagerId + "')");
     }
     return rows;
+}
+
+// Labels with Chinese characters, written as glyphs.
+std::vector<std::string> glyphCallers(const std::string& pagerId, int count) {
+    return callers(pagerId, "楼", count, 100);
 }
 
 std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
@@ -107,6 +113,22 @@ const std::vector<std::string> kThreeKeys = {"UPDATE Key_Table SET 键名='呼�
                                              "UPDATE Key_Table SET 键名='Help', 键值='A' WHERE 键号='C'"};
 const std::vector<std::string> kKeypads = {"INSERT INTO KB_Table VALUES('1','前台')",
                                            "INSERT INTO KB_Table VALUES('2','Desk')"};
+
+// The line answers every frame with `reply` in place of the wristband.
+std::function<void(fixtures::SimulatedWristband&)> answersEveryFrameWith(Bytes reply) {
+    return [reply](fixtures::SimulatedWristband& band) {
+        band.setSilent(true);
+        band.onFrame = [&band, reply](const Bytes&) { band.sendRaw(reply); };
+    };
+}
+
+// A write that nothing acknowledges ends after five tries of its first frame.
+void onlyFiveClears(const fixtures::SimulatedWristband& band) {
+    std::vector<uint8_t> commands;
+    for (const Bytes& frame : band.received())
+        if (frame[1] != 0x01 && frame[1] != 0x28) commands.push_back(frame[1]);
+    EXPECT_EQ(commands, std::vector<uint8_t>(5, 0x10));
+}
 
 class FaultyCable : public LiveWristbandWindow, public testing::WithParamInterface<CableCase> {
 protected:
@@ -140,7 +162,7 @@ protected:
     testsupport::RealMessageBoxes boxes{200};
 };
 
-TEST_P(FaultyCable, EndsInSuccessOverAWholeImageOrInFailure) {
+TEST_P(FaultyCable, EndsAsTheWristbandStands) {
     std::unique_ptr<QZ274_info_class> image;
     int boxesSeen = 0;
     for (int entry : GetParam().writes) {
@@ -149,26 +171,24 @@ TEST_P(FaultyCable, EndsInSuccessOverAWholeImageOrInFailure) {
         ASSERT_NE(image, nullptr) << "the write dialog opened";
         ASSERT_TRUE(waitForBoxes(++boxesSeen)) << "the write ended";
     }
-    const std::vector<std::string> texts = boxes.texts();
-    ASSERT_EQ(texts.size(), GetParam().writes.size()) << "one box a write";
-    const std::string& last = texts.back();
-    if (last == kWriteSucceeded)
+    EXPECT_EQ(boxes.texts(), GetParam().outcomes);
+    if (boxes.texts().back() == kWriteSucceeded) {
         EXPECT_EQ(differenceFrom(band.held(), *image), "") << "success over a wristband that differs";
-    else
-        EXPECT_TRUE(isFailure(last)) << last;
-    std::fprintf(stderr, "outcome: %s (%d frames ignored while storing)\n", last.c_str(), band.ignoredFrames());
+    }
+    if (GetParam().frames) GetParam().frames(band);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Write, FaultyCable,
     testing::Values(
         // Text record 12's acknowledgement comes again 70 ms late, while
-        // record 13's frame is lost once.
+        // record 13's frame is lost once: record 13 is never stored.
         CableCase{"LateTextAckWhileTheNextRecordIsLost", joined({kStaff, callers("12", "RM", 20)}), {0},
                   [](auto& band) {
                       band.repeatReplyLater({0x03, 12, 0x10}, 70);
                       band.loseFrame({0x03, 13, 0x10});
-                  }},
+                  },
+                  {kNotHeld}},
         // Two writes: the second one's clear is acknowledged once more, late,
         // in place of the reply to its staff name, lost once; the first
         // wristband had more callers.
@@ -176,49 +196,115 @@ INSTANTIATE_TEST_SUITE_P(
                   joined({kStaff, callers("12", "RM", 5), callers("7", "BED", 3)}), {0, 1},
                   [](auto& band) {
                       band.loseFrameForALateRepeat({0x36, -1, -1, 2}, fixtures::FrameMatch{0x10, -1, -1, 2});
-                  }},
+                  },
+                  {kWriteSucceeded, kWriteSucceeded}},
         // The pager ID acknowledged again, late, in place of the reply to a
         // key glyph block, lost once.
         CableCase{"LatePagerIdAckWhileAKeyGlyphBlockIsLost", joined({kStaff, callers("12", "RM", 2), kThreeKeys}),
-                  {0}, [](auto& band) { band.loseFrameForALateRepeat({0x24, 0}, fixtures::FrameMatch{0x26}); }},
+                  {0}, [](auto& band) { band.loseFrameForALateRepeat({0x24, 0}, fixtures::FrameMatch{0x26}); },
+                  {kWriteSucceeded}},
         // A wristband that needs 58 to 68 ms to store a record or block and
-        // ignores frames meanwhile.
+        // ignores frames meanwhile: a frame it ignored is acknowledged by the
+        // late reply to the one before, and the check finds it missing.
         CableCase{"WristbandBusyStoringEachRecord",
                   joined({kStaff, callers("12", "RM", 20), kKeypads, kThreeKeys}), {0},
-                  [](auto& band) { band.setStoreTime(58, 68); }},
+                  [](auto& band) { band.setStoreTime(58, 68); }, {kNotHeld}},
         // A read-back reply of the check comes again late while the next
         // request is lost.
         CableCase{"LateCheckReplyWhileTheNextRequestIsLost", joined({kStaff, callers("12", "RM", 6)}), {0},
                   [](auto& band) {
                       band.repeatReplyLater({0x02, 2}, 70);
                       band.loseFrame({0x02, 3});
-                  }}),
+                  },
+                  {kWriteSucceeded}},
+        // The check's last glyph pairing entry comes again late while the
+        // request for the empty slot past the list is lost.
+        CableCase{"LateLastGlyphEntryWhereTheListEnds", joined({kStaff, glyphCallers("12", 3), callers("12", "RM", 4)}),
+                  {0},
+                  [](auto& band) {
+                      band.repeatReplyLater({0x02, 2}, 70);
+                      band.loseFrame({0x02, 3});
+                  },
+                  {kWriteSucceeded}},
+        // The empty reply of the slot past the glyph pairings comes again late
+        // while the request for text pairing slot 0 is lost.
+        CableCase{"LateGlyphListEndAcrossToTheTextCheck",
+                  joined({kStaff, glyphCallers("12", 3), callers("12", "RM", 4)}), {0},
+                  [](auto& band) {
+                      band.repeatReplyLater({0x02, 3}, 70);
+                      band.loseFrame({0x02, 0, -1, 2});
+                  },
+                  {kWriteSucceeded}},
+        // Staff 李安's wristband held 王芳's callers, and takes the clear
+        // without emptying its lists: 王芳's callers past 李安's stay.
+        CableCase{"WristbandThatDoesNotClear",
+                  joined({kStaff, glyphCallers("12", 5), callers("12", "RM", 15), glyphCallers("7", 2),
+                          callers("7", "BED", 8)}),
+                  {0, 1}, [](auto& band) { band.setClearKeepsLists(true); }, {kWriteSucceeded, kNotHeld}},
+        // A line that answers every frame with one zero byte, which passes
+        // the checksum, or with good replies of another command.
+        CableCase{"LineAnswersOnlyAZeroByte", joined({kStaff, callers("12", "RM", 3)}), {0},
+                  answersEveryFrameWith({0x00}), {kLinkFailed}, onlyFiveClears},
+        CableCase{"LineAnswersOnlyPollReplies", joined({kStaff, callers("12", "RM", 3)}), {0},
+                  answersEveryFrameWith(fixtures::dataFrame(0x01, {0xFF, 0xFF, 0xFF, 0xFF})), {kLinkFailed},
+                  onlyFiveClears}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// A read of a wristband over the same cable: one reply comes again 70 ms
-// late while the next request is lost. The read ends with its success box
-// and the grid holding each entry once, or with the failure box.
-class FaultyCableRead : public LiveWristbandWindow {};
+// A read of a wristband over the same cable: the read ends with its success
+// box and the grids holding each entry once, or with the failure box the case
+// names.
+struct ReadCase {
+    const char* name;
+    std::function<void(fixtures::SimulatedWristband&)> wristband;  // what it holds and what goes wrong
+    std::string outcome;
+    std::vector<GridRow> pairings;  // the pairing grid from row 1
+    std::vector<GridRow> keypads;   // the keypad grid from row 1
+};
 
-TEST_F(FaultyCableRead, EndsInSuccessOverEveryEntryOnceOrInFailure) {
+// Six glyph pairing entries, ROOM0 to ROOM5.
+void sixRooms(fixtures::SimulatedWristband& band) {
     for (uint16_t slot = 0; slot < 6; ++slot)
         band.setGlyphPairing(slot, 0x01000000u + slot, "ROOM" + std::to_string(slot));
-    band.repeatReplyLater({0x02, 1}, 70);
-    band.loseFrame({0x02, 2});
+}
+const std::vector<GridRow> kSixRooms = {{"01000000", "ROOM0"}, {"01000001", "ROOM1"}, {"01000002", "ROOM2"},
+                                        {"01000003", "ROOM3"}, {"01000004", "ROOM4"}, {"01000005", "ROOM5"}};
+
+class FaultyCableRead : public LiveWristbandWindow, public testing::WithParamInterface<ReadCase> {
+protected:
+    void expectRows(const ui::StringGrid& grid, const std::vector<GridRow>& rows) {
+        for (size_t i = 0; i <= rows.size(); ++i) {
+            const int row = static_cast<int>(i) + 1;
+            const GridRow expected = i < rows.size() ? rows[i] : GridRow{};
+            EXPECT_EQ(grid.cell(GridNumberColumn, row), expected.number) << row;
+            EXPECT_EQ(grid.cell(GridTextColumn, row), expected.text) << row;
+        }
+    }
+};
+
+TEST_P(FaultyCableRead, EndsAsTheWristbandStands) {
+    GetParam().wristband(band);
     testsupport::RealMessageBoxes boxes{200};
     form->SpeedButton4->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 90000));
-    const std::string outcome = boxes.texts().front();
-    std::fprintf(stderr, "outcome: %s\n", outcome.c_str());
-    if (outcome == kReadSucceeded) {
-        for (int row = 1; row <= 6; ++row) {
-            EXPECT_EQ(form->StringGrid2->cell(GridNumberColumn, row), "0100000" + std::to_string(row - 1)) << row;
-            EXPECT_EQ(form->StringGrid2->cell(GridTextColumn, row), "ROOM" + std::to_string(row - 1)) << row;
-        }
-        EXPECT_EQ(form->StringGrid2->cell(GridNumberColumn, 7), "");
-    } else {
-        EXPECT_TRUE(isFailure(outcome)) << outcome;
-    }
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{GetParam().outcome});
+    if (GetParam().outcome != kReadSucceeded) return;
+    expectRows(*form->StringGrid2, GetParam().pairings);
+    expectRows(*form->StringGrid4, GetParam().keypads);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Read, FaultyCableRead,
+    testing::Values(
+        // One reply comes again 70 ms late while the next request is lost.
+        ReadCase{"PairingReplyRepeatedWhileTheNextRequestIsLost",
+                 [](auto& band) {
+                     sixRooms(band);
+                     band.repeatReplyLater({0x02, 1}, 70);
+                     band.loseFrame({0x02, 2});
+                 },
+                 kReadSucceeded, kSixRooms, {}},
+        // A line that answers every request with one zero byte.
+        ReadCase{"LineAnswersOnlyAZeroByte", answersEveryFrameWith({0x00}), kLinkFailed, {}, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -349,8 +349,9 @@ TEST_F(WriteDialogTest, WriteZeroesTheIndexesAndShowsTheProgressOverAllRecordsAn
     EXPECT_EQ(d.CustomKeyCount, 2);
     EXPECT_EQ(d.LabelGlyphBlocks, 2);
     EXPECT_EQ(d.KeyGlyphBlocks, 2);
-    // 3 + 2 + 1 + 2 records and 2 + 2 blocks written, the 8 records read back.
-    EXPECT_EQ(form->PB1->maximum(), 12 + 8);
+    // 3 + 2 + 1 + 2 records and 2 + 2 blocks written, the 8 records read
+    // back, and the slot past each pairing list.
+    EXPECT_EQ(form->PB1->maximum(), 12 + 8 + 2);
     EXPECT_EQ(form->PB1->value(), 0);
     EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
     for (int32_t index : {d.GlyphPairingIndex, d.TextPairingIndex, d.KeypadIndex, d.CustomKeyIndex, d.LabelGlyphIndex,

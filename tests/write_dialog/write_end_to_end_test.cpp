@@ -68,7 +68,8 @@ TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
     const int records = 2 + 1 + 2 + 2;  // written, then read back
-    EXPECT_EQ(form->PB1->maximum(), records + 4 + 2 + records);
+    const int slotsPastThePairings = 2;
+    EXPECT_EQ(form->PB1->maximum(), records + 4 + 2 + records + slotsPastThePairings);
     EXPECT_EQ(form->PB1->value(), 0);
     const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
 
@@ -98,7 +99,7 @@ TEST_F(WriteEndToEndTest, WritesCallersKeypadsPagerIdKeysAndNameOfTheChosenStaff
     repeat(shape, 0x24, 0x102, 2);  // 呼叫
     repeat(shape, 0x36, 0x0A, 1);
     repeat(shape, 0x34, 0x102, 2);  // 王芳
-    repeat(shape, 0x02, 4, 3);      // the pairing slots read back
+    repeat(shape, 0x02, 4, 5);      // the pairing slots read back, and the slot past each list
     repeat(shape, 0x12, 4, 2);      // the keypad slots
     repeat(shape, 0x22, 4, 2);      // the key slots
     ASSERT_EQ(shapeOf(frames), shape);
@@ -151,7 +152,7 @@ TEST_F(WriteEndToEndTest, AnImageThatJustFitsIsWrittenWhole) {
     repeat(shape, 0x26, 2, 1);
     repeat(shape, 0x36, 0x0A, 1);
     repeat(shape, 0x34, 0x102, 2);
-    repeat(shape, 0x02, 4, 50);
+    repeat(shape, 0x02, 4, 50 + 1);  // the full glyph list, and the empty text list's slot 0
     repeat(shape, 0x12, 4, 20);
     ASSERT_EQ(shapeOf(frames), shape);
     EXPECT_EQ(frames, writetest::framesOfImage(*image, Bytes{0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));

@@ -40,15 +40,17 @@ inline Bytes indexed(uint8_t first, uint8_t second, const uint8_t* bytes, size_t
     return data;
 }
 
-// The read requests that check a write: every glyph pairing, text pairing,
-// keypad and custom key slot it filled, in that order.
+// The read requests that check a write with pairing or keypad records: every
+// glyph pairing, text pairing, keypad and custom key slot it filled, in that
+// order, and after each pairing list that is not full the slot past it.
 inline std::vector<Bytes> checkFramesOfImage(const QZ274_info_class& d) {
     std::vector<Bytes> frames;
     const auto request = [](uint8_t command, int slot, uint8_t high = 0) {
         return dataFrame(command, {static_cast<uint8_t>(slot >> 8 | high), static_cast<uint8_t>(slot), 0x00, 0x01});
     };
-    for (int i = 0; i < d.GlyphPairingCount; ++i) frames.push_back(request(0x02, i, 0x80));
-    for (int i = 0; i < d.TextPairingCount; ++i) frames.push_back(request(0x02, i));
+    for (int i = 0; i < std::min(d.GlyphPairingCount + 1, GlyphPairingSlots); ++i)
+        frames.push_back(request(0x02, i, 0x80));
+    for (int i = 0; i < std::min(d.TextPairingCount + 1, TextPairingSlots); ++i) frames.push_back(request(0x02, i));
     for (int i = 0; i < d.KeypadRecordCount; ++i) frames.push_back(request(0x12, i));
     for (int i = 0; i < d.CustomKeyCount; ++i) frames.push_back(request(0x22, i));
     return frames;
