@@ -1,10 +1,15 @@
 #include "bandcfg/pairing_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -121,10 +126,67 @@ std::string PairingFileFolder() { return store::programFolder() + "user data"; }
 
 namespace {
 
-// A new file beside `path` that nothing else uses; -1 when none can be made.
-int createSibling(const std::string& path, std::string& name) {
+constexpr const char* SavingMark = ".saving-";
+constexpr int MostLinksFollowed = 40;
+
+[[noreturn]] void cannotCreate(const std::string& path) { throw std::runtime_error("Cannot create file " + path); }
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save replaces: the path itself or, when it is a symbolic link,
+// the file the link leads to, so that the link stays a link and its target
+// gets the new text. A loop of links cannot be saved through.
+std::string linkTarget(const std::string& path) {
+    std::string at = path;
+    for (int followed = 0; followed < MostLinksFollowed; ++followed) {
+        struct stat st{};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(at.c_str(), buffer, sizeof buffer - 1);
+        if (n <= 0) return at;
+        const std::string leadsTo(buffer, static_cast<size_t>(n));
+        at = leadsTo.front() == '/' ? leadsTo : folderOf(at) + "/" + leadsTo;
+    }
+    cannotCreate(path);
+}
+
+// A file is replaced only where it could be written in place: a plain file
+// that this user may write and that is not read-only for everyone (root
+// passes every rights check, but not this one).
+bool mayBeReplaced(const std::string& target, const struct stat& old) {
+    return S_ISREG(old.st_mode) && (old.st_mode & 0222) != 0 && ::access(target.c_str(), W_OK) == 0;
+}
+
+bool processRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+
+// Copies a killed export left beside `target`: named after it with the
+// process that wrote them, which runs no more (or is this one).
+void removeLeftCopies(const std::string& target) {
+    DIR* folder = ::opendir(folderOf(target).c_str());
+    if (!folder) return;
+    const std::string prefix = nameOf(target) + SavingMark;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        const pid_t writer = static_cast<pid_t>(std::strtol(name.c_str() + prefix.size(), nullptr, 10));
+        if (writer > 0 && (writer == ::getpid() || !processRuns(writer)))
+            ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    }
+    ::closedir(folder);
+}
+
+// A new file beside `target` that nothing else uses; -1 when none can be made.
+int createSibling(const std::string& target, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = path + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        name = target + SavingMark + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -142,22 +204,46 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+// The replaced file's rights go to its new copy, and its owner and group
+// where this user may give them: only root may give a file away, so another
+// user's file that this one may write becomes this user's.
+bool keepRightsOf(const struct stat& old, int fd) {
+    [[maybe_unused]] const int ownerKept = ::fchown(fd, old.st_uid, old.st_gid);
+    return ::fchmod(fd, old.st_mode & 0777) == 0;
+}
+
+void syncFolderOf(const std::string& target) {
+    const int fd = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
-// The new copy is written beside the old file and takes its name only once
-// it is whole on disk, so a full disk or a failed write leaves the file that
-// was there as it was.
+// The new copy is written beside the file it replaces and takes its name only
+// once it is whole on disk, so a full disk, a failed write or a killed export
+// leaves the file that was there as it was. A symbolic link stays a link and
+// its target is replaced; the file keeps its rights, and one that could not
+// be written in place is not replaced.
 void WritePairingFile(const std::string& path, const PairingConfig& config) {
+    const std::string target = linkTarget(path);
+    struct stat old{};
+    const bool replaces = ::stat(target.c_str(), &old) == 0;
+    if (replaces && !mayBeReplaced(target, old)) cannotCreate(path);
+    removeLeftCopies(target);
+
     const std::string text = PairingFileText(config);
     std::string sibling;
-    const int fd = createSibling(path, sibling);
-    if (fd < 0) throw std::runtime_error("Cannot create file " + path);
-    const bool whole = writeAll(fd, text) && ::fsync(fd) == 0;
+    const int fd = createSibling(target, sibling);
+    if (fd < 0) cannotCreate(path);
+    const bool whole = (!replaces || keepRightsOf(old, fd)) && writeAll(fd, text) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!whole || !closed || ::rename(sibling.c_str(), path.c_str()) != 0) {
+    if (!whole || !closed || ::rename(sibling.c_str(), target.c_str()) != 0) {
         ::unlink(sibling.c_str());
-        throw std::runtime_error("Cannot create file " + path);
+        cannotCreate(path);
     }
+    syncFolderOf(target);
 }
 
 PairingConfig ReadPairingFile(const std::string& path) {

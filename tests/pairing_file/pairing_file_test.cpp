@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 #include <csignal>
@@ -224,6 +225,64 @@ TEST_F(PairingFileOnDisk, AFileThatCannotBeCreatedOrOpenedNamesItself) {
     EXPECT_EQ(errorOf([&] { ReadPairingFile(inMissingFolder); }), "Cannot open file " + inMissingFolder);
     EXPECT_EQ(errorOf([&] { ReadPairingFile(folder.string()); }), "Cannot open file " + folder.string())
         << "a folder is no file";
+}
+
+// What a replaced file was keeps: its rights, its place behind a symbolic
+// link, and a read-only file is not replaced at all.
+TEST_F(PairingFileOnDisk, AReplacedFileKeepsItsRights) {
+    const fs::path file = folder / "pairs.cfg";
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    WritePairingFile(file.string(), numberedConfig());
+    EXPECT_EQ(bytesOf(file), PairingFileText(numberedConfig()));
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(PairingFileOnDisk, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+    fs::create_directories(folder / "kept");
+    const fs::path target = folder / "kept" / "pairs.cfg";
+    std::ofstream(target) << "old";
+    const fs::path link = folder / "link.cfg";
+    fs::create_symlink("kept/pairs.cfg", link);
+    WritePairingFile(link.string(), numberedConfig());
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "kept/pairs.cfg");
+    EXPECT_EQ(bytesOf(target), PairingFileText(numberedConfig()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / "kept"), fs::directory_iterator()), 1);
+}
+
+TEST_F(PairingFileOnDisk, AReadOnlyFileIsNotReplaced) {
+    const fs::path file = folder / "pairs.cfg";
+    std::ofstream(file) << "old";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(errorOf([&] { WritePairingFile(file.string(), numberedConfig()); }), "Cannot create file " + file.string());
+    EXPECT_EQ(bytesOf(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// A process that has ended, as a killed export's has.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(PairingFileOnDisk, ACopyLeftByAKilledExportIsRemovedAtTheNextExport) {
+    const fs::path file = folder / "pairs.cfg";
+    const fs::path left = folder / ("pairs.cfg.saving-" + std::to_string(endedProcess()) + "-0");
+    std::ofstream(left) << std::string(100000, 'x');
+    // Another export of this file that still runs, and another file's copy.
+    const fs::path running = folder / ("pairs.cfg.saving-" + std::to_string(getppid()) + "-0");
+    std::ofstream(running) << "half";
+    const fs::path otherFile = folder / ("other.cfg.saving-" + std::to_string(endedProcess()) + "-0");
+    std::ofstream(otherFile) << "half";
+
+    WritePairingFile(file.string(), numberedConfig());
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(otherFile));
+    EXPECT_EQ(bytesOf(file), PairingFileText(numberedConfig()));
 }
 
 TEST(PairingFileFolder, IsUserDataInTheProgramFolder) {
