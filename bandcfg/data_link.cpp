@@ -155,7 +155,6 @@ void SendNextDataFrame() {
     if (!DataPortOpen) return;
     if (d.NextCommand != 0 && !DataLinkBusy) {
         DataLinkBusy = 1;
-        d.FailCount = 0;
         d.ReadGlyphSlot = 0;
         d.CurrentCommand = d.NextCommand;
     }

@@ -4,10 +4,11 @@
 // from a chosen point. Replies of every command byte reach the link whatever
 // stage runs; only the byte of the frame in flight moves it.
 //
-// After every step the link's state must hold together, the parts of the image
-// it only reads must be unchanged, and the frame it sent must be well formed,
-// carry a record, block or slot below its stage's count, and carry only the
-// record or glyph block its index names, zeros past the table:
+// After every step the link's state must hold together (a step that leaves a
+// running sequence where it stood counts towards ending it), the parts of the
+// image it only reads must be unchanged, and the frame it sent must be well
+// formed, carry a record, block or slot below its stage's count, and carry
+// only the record or glyph block its index names, zeros past the table:
 // the device image is one object to AddressSanitizer, so a read or write past
 // one of its tables shows only here.
 //
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -150,7 +152,8 @@ void resetLink() {
 // Whole 512-byte steps of a glyph area holding `size` bytes, in 256-byte blocks.
 uint16_t glyphBlocks(uint8_t b, size_t size) { return static_cast<uint16_t>(2 * (b % (size / 512 + 1))); }
 
-// The slots a started write fills, which its check reads back.
+// The slots a started write's check reads back: those it fills and, after the
+// pairing clear, the slot past each pairing list that is not full.
 struct Planned {
     int glyphPairings = 0;
     int textPairings = 0;
@@ -169,7 +172,10 @@ void startWrite(InputReader& in) {
     d.LabelGlyphBlocks = glyphBlocks(in.byte(), d.LabelGlyphArea.size());
     d.KeyGlyphBlocks = glyphBlocks(in.byte(), d.KeyGlyphArea.size());
     d.StaffGlyphBlocks = glyphBlocks(in.byte(), d.StaffGlyphArea.size());
-    planned = {d.GlyphPairingCount, d.TextPairingCount, d.KeypadRecordCount, d.CustomKeyCount};
+    const bool clears = d.GlyphPairingCount > 0 || d.TextPairingCount > 0 || d.KeypadRecordCount > 0;
+    const auto pairings = [clears](int filled, int slots) { return clears && filled < slots ? filled + 1 : filled; };
+    planned = {pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
+               d.KeypadRecordCount, d.CustomKeyCount};
     StartImageWrite();
 }
 
@@ -368,11 +374,20 @@ void checkImageOnlyRead() {
     FUZZ_CHECK(d.LabelGlyphOffsets == p.LabelGlyphOffsets && d.KeyGlyphOffsets == p.KeyGlyphOffsets);
 }
 
+// Where a running sequence stands: its stage and every record, block and slot index.
+auto sequencePosition() {
+    const QZ274_info_class& d = DeviceImage;
+    return std::make_tuple(d.CurrentCommand, d.NextCommand, d.GlyphPairingIndex, d.TextPairingIndex, d.KeypadIndex,
+                           d.LabelGlyphIndex, d.KeyGlyphIndex, d.StaffGlyphIndex, d.CustomKeyIndex, d.ReadPhase,
+                           d.ReadGlyphSlot, d.ReadTextSlot, d.ReadKeypadSlot, d.ReadKeySlot, WriteCheckSlotsRead());
+}
+
 struct Before {
     uint8_t busy;
     int8_t failCount;
     uint8_t stage;
     int boxes;
+    decltype(sequencePosition()) position;
 };
 
 bool isCheckStage(uint8_t stage) {
@@ -400,7 +415,13 @@ void checkState(const Before& before) {
         FUZZ_CHECK(before.busy && !DataLinkBusy && d.FailCount == 0 && d.WriteDone == 0);
         FUZZ_CHECK(before.failCount == 4 || isCheckStage(before.stage));
     }
-    // A write is done only once every slot it filled has been read back.
+    // A step that leaves a running sequence where it stood counts towards
+    // ending it, whatever the line brought: nothing keeps a sequence alive
+    // for ever without moving it.
+    if (before.busy && DataLinkBusy && sequencePosition() == before.position)
+        FUZZ_CHECK(d.FailCount == before.failCount + 1);
+
+    // A write is done only once every slot its check plans has been read back.
     const Planned& p = planned;
     if (d.WriteDone) FUZZ_CHECK(WriteCheckSlotsRead() == p.glyphPairings + p.textPairings + p.keypads + p.customKeys);
 
@@ -423,7 +444,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t lastCommand = CmdPoll;
     for (size_t chunk = 0; chunk < kMostChunks && !in.empty(); ++chunk) {
         const Bytes reply = nextChunk(in, lastCommand);
-        const Before before{DataLinkBusy, DeviceImage.FailCount, DeviceImage.CurrentCommand, l.boxes};
+        const Before before{DataLinkBusy, DeviceImage.FailCount, DeviceImage.CurrentCommand, l.boxes,
+                            sequencePosition()};
         if (!reply.empty()) l.wristband.sendToPort(reply);
         DataLinkWait = 1;  // the reply is due
         StepDataLink();

@@ -7,6 +7,7 @@ namespace datalink {
 
 void endSequence(uint8_t next) {
     DeviceImage.CurrentCommand = 0;
+    DeviceImage.FailCount = 0;
     DataLinkBusy = 0;
     if (next != 0) DeviceImage.NextCommand = next;
 }

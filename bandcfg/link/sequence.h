@@ -7,8 +7,8 @@ struct DataLinkDisplay;
 
 namespace datalink {
 
-// The sequence is over; the named stage, if any, starts a new one at once
-// (in the same step).
+// The sequence is over, with no failed step left counted; the named stage,
+// if any, starts a new one at once (in the same step).
 void endSequence(uint8_t next);
 // The sequence stays busy and switches to the named stage in this step.
 void chainTo(uint8_t next);

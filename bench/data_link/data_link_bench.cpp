@@ -184,7 +184,12 @@ int writeTicks(const WriteShape& w) {
     return 20 + 2 * records + 10 * (w.labelBlocks + w.keyBlocks) + 2 + 10 + 10 * std::max<int>(w.staffBlocks, 1);
 }
 
-int checkTicks(const WriteShape& w) { return 2 * (w.glyphPairings + w.textPairings + w.keypads + w.customKeys); }
+// Every slot the write filled, and the slot past each pairing list it
+// cleared that is not full.
+int checkTicks(const WriteShape& w) {
+    const int slotsPast = (w.glyphPairings < GlyphPairingSlots ? 1 : 0) + (w.textPairings < TextPairingSlots ? 1 : 0);
+    return 2 * (w.glyphPairings + w.textPairings + w.keypads + w.customKeys + slotsPast);
+}
 
 static void BM_WriteWithItsCheck(benchmark::State& state, WriteShape shape) {
     const double targetSeconds = (writeTicks(shape) + checkTicks(shape)) * 0.030;

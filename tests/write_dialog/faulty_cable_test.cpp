@@ -83,6 +83,8 @@ struct CableCase {
     std::function<void(const fixtures::SimulatedWristband&)> frames = nullptr;
 };
 
+void PrintTo(const CableCase& row, std::ostream* os) { *os << row.name; }
+
 // Callers of one wristband: IDs numbered from `first`, labels `prefix` and a number.
 std::vector<std::string> callers(const std::string& pagerId, const std::string& prefix, int count, int first = 0) {
     std::vector<std::string> rows;
@@ -260,6 +262,8 @@ struct ReadCase {
     std::vector<GridRow> pairings;  // the pairing grid from row 1
     std::vector<GridRow> keypads;   // the keypad grid from row 1
 };
+
+void PrintTo(const ReadCase& row, std::ostream* os) { *os << row.name; }
 
 // Six glyph pairing entries, ROOM0 to ROOM5.
 void sixRooms(fixtures::SimulatedWristband& band) {
