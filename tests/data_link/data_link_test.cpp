@@ -421,6 +421,18 @@ INSTANTIATE_TEST_SUITE_P(
                       UnansweredStep{"MoreThanAReplyHolds", Bytes(600, 0x00), 0}),  // purged unread
     [](const auto& row) { return std::string(row.param.name); });
 
+// A wristband that answers every clear "not cleared yet" is not waited for
+// without end: five such answers in a row end the write as failed.
+TEST_F(DataLinkTest, AClearNeverDoneEndsTheWriteAfterFiveTries) {
+    DeviceImage.TextPairingCount = 1;
+    sim.setClearBusyReplies(1000);
+    StartImageWrite();
+    tickUntil([this] { return !boxes.empty(); }, 400);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Data  write failed");
+    EXPECT_EQ(sequenceFrames(), std::vector<Bytes>(5, Bytes{0xA5, 0x10, 0x00, 0x00, 0xB5}));
+}
+
 // A late repeat of the acknowledgement before, then the real one: the write
 // goes on, and ends done.
 TEST_F(DataLinkTest, AStepWithoutTheAcknowledgementThenTheAcknowledgementGoesOn) {
