@@ -60,7 +60,9 @@ TEST_F(GridWrite, WritesTheGridsAndTheKeyPanelToTheBandNumberedInEdit8) {
     EXPECT_FALSE(form->Edit1->isVisibleTo(form.get())) << "the in-place editor closes";
     EXPECT_TRUE(form->PB1->isVisibleTo(form.get()));
     const int records = 2 + 1 + 2 + 2;  // written, then read back
-    EXPECT_EQ(form->PB1->maximum(), records + image->LabelGlyphBlocks + image->KeyGlyphBlocks + records);
+    const int slotsPastThePairings = 2;
+    EXPECT_EQ(form->PB1->maximum(),
+              records + image->LabelGlyphBlocks + image->KeyGlyphBlocks + records + slotsPastThePairings);
 
     fixtures::SimulatedWristband band(line);
     runWriteToTheEnd(band);
