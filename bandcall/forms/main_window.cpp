@@ -72,10 +72,10 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
-    OpenRecordsStore(ADOConnection1, ADOQuery1, *this);
-    // Without a store there is no staff and no stored port; the window still
-    // opens and its timers run, with no port open.
-    if (!StoreFileExists()) return;
+    // Without a store, or with a file that is not one (reported), there is no
+    // staff and no stored port; the window still opens and its timers run,
+    // with no port open.
+    if (!OpenRecordsStore(ADOConnection1, ADOQuery1, *this) || !StoreFileExists()) return;
     ReloadLists();
     // The data cable port is held for the whole run, so that no other program
     // takes the wristband's line while calls go out.

@@ -3,7 +3,8 @@
 // a data-access connection: a connection string whose "Data Source=" part
 // names the file, a statement text that is cleared and set line by line, named
 // parameters (":name") for every outside value, "run" for statements without
-// rows and "open" for reads with a record count, field by position and next.
+// rows and "open" for reads with a record count, field by position and next;
+// a write transaction over several statements.
 
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,13 @@ namespace store {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The file is not an SQLite database at all (a file of another program, a
+// database of another kind); what() is SQLite's text.
+class NotADatabase : public Error {
+public:
+    using Error::Error;
 };
 
 // The file named by "Data Source=" in a connection string: everything from
@@ -54,6 +62,24 @@ public:
 private:
     std::string connectionString_;
     sqlite3* db_ = nullptr;
+};
+
+// A write transaction on a connection, from construction to commit(). The
+// write lock is taken at once (BEGIN IMMEDIATE), so another program cannot
+// slip a write in between; its statements run on the connection, which stays
+// open meanwhile. Destroyed without a commit, it closes the connection, which
+// rolls everything back.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool committed_ = false;
 };
 
 class Query {
