@@ -142,6 +142,43 @@ void Transaction::commit() {
     committed_ = true;
 }
 
+ChangeWatch::~ChangeWatch() { stop(); }
+
+void ChangeWatch::watch(const std::string& connectionString) {
+    stop();
+    // No busy wait: a look that finds the file locked is simply repeated later.
+    db_ = openExisting(dataSourceOf(connectionString), 0);
+    int64_t version = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK || !readVersion(version)) {
+        const std::string message = sqlite3_errmsg(db_);
+        stop();
+        throw Error(message);
+    }
+    seen_ = version;
+}
+
+void ChangeWatch::stop() {
+    sqlite3_finalize(version_);
+    version_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool ChangeWatch::readVersion(int64_t& version) {
+    const bool read = sqlite3_step(version_) == SQLITE_ROW;
+    if (read) version = sqlite3_column_int64(version_, 0);
+    // Reset at once: the shared lock of the read goes with it.
+    sqlite3_reset(version_);
+    return read;
+}
+
+bool ChangeWatch::changed() {
+    int64_t version = 0;
+    if (!db_ || !readVersion(version) || version == seen_) return false;
+    seen_ = version;
+    return true;
+}
+
 void Query::setConnection(Connection& connection) {
     close();
     connection_ = &connection;

@@ -4,13 +4,16 @@
 // names the file, a statement text that is cleared and set line by line, named
 // parameters (":name") for every outside value, "run" for statements without
 // rows and "open" for reads with a record count, field by position and next;
-// a write transaction over several statements.
+// a write transaction over several statements, and a watch that tells cheaply
+// whether another connection changed the file.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -80,6 +83,37 @@ public:
 private:
     Connection& connection_;
     bool committed_ = false;
+};
+
+// A connection of its own to a file, kept open, that asks SQLite whether
+// another connection committed a change since it last looked (the file's data
+// version). A look costs a shared lock and a read of the file's header, cheap
+// enough for every step of a timer. It never writes and never waits for a lock.
+class ChangeWatch {
+public:
+    ChangeWatch() = default;
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    // Watches the file the connection string names from its present state on.
+    // Throws Error when the file cannot be read.
+    void watch(const std::string& connectionString);
+    bool watching() const { return db_ != nullptr; }
+    void stop();
+    // Whether a change was committed through any other connection since the
+    // last look that saw one (or since watch()). A look that cannot read the
+    // file now (the other program holds it locked, say) sees nothing; the
+    // change shows at a later look.
+    bool changed();
+
+private:
+    // The file's data version now; false when it cannot be read.
+    bool readVersion(int64_t& version);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* version_ = nullptr;
+    int64_t seen_ = 0;
 };
 
 class Query {
