@@ -1,5 +1,6 @@
 #include "bandcall/call_link.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -66,20 +67,26 @@ std::array<uint8_t, kTestFrameLength> TestCommandFrame() {
     return frame;
 }
 
-void FillCallQueue(const std::vector<std::string>& tickedPagerIds) {
-    size_t stored = 0;
-    bool anyTicked = false;
-    for (const std::string& text : tickedPagerIds) {
-        if (stored == kCallQueueCapacity) break;
-        anyTicked = true;
-        int32_t id = ui::StrToInt(text);
+CallList BuildCallList(const std::vector<TickedStaff>& ticked) {
+    CallList list;
+    for (const TickedStaff& staff : ticked) {
+        int32_t id = ui::StrToInt(staff.pagerId);
         // A wristband has a three-digit ID; any other value would page nobody
         // with a frame of non-digits.
-        if (!IsPagerIdInRange(id)) continue;
-        CallQueue[stored++] = static_cast<uint16_t>(id);
+        if (!IsPagerIdInRange(id))
+            list.leftOut.push_back({staff, LeftOutReason::PagerIdOutOfRange});
+        else if (list.pagerIds.size() == kCallQueueCapacity)
+            list.leftOut.push_back({staff, LeftOutReason::QueueFull});
+        else
+            list.pagerIds.push_back(static_cast<uint16_t>(id));
     }
-    if (!anyTicked) return;
-    CallQueueCount = static_cast<uint16_t>(stored);
+    return list;
+}
+
+void StartCallQueue(const std::vector<uint16_t>& pagerIds) {
+    if (pagerIds.empty() || pagerIds.size() > kCallQueueCapacity) return;
+    std::copy(pagerIds.begin(), pagerIds.end(), CallQueue.begin());
+    CallQueueCount = static_cast<uint16_t>(pagerIds.size());
     CallQueueNext = 0;
 }
 

@@ -32,7 +32,7 @@ public:
 inline constexpr size_t kCallQueueCapacity = 200;
 inline constexpr size_t kCallFrameLength = 15;
 inline constexpr size_t kTestFrameLength = 7;
-// Larger IDs have no three-digit form; Call leaves them out of the queue.
+// Other IDs have no three-digit form; Call leaves them out of the queue.
 inline constexpr int32_t kHighestPagerId = 999;
 // More queued reply bytes than this are discarded unread.
 inline constexpr uint32_t kMaxCallReplyBytes = 500;
@@ -62,13 +62,40 @@ std::array<uint8_t, kCallFrameLength> CallCommandFrame(uint16_t pagerId);
 // "AT+TEST".
 std::array<uint8_t, kTestFrameLength> TestCommandFrame();
 
-// The Call button: the pager-ID texts of the ticked rows, in row order,
-// replace the queue, which restarts at its first ID. Nothing ticked changes
-// nothing. An ID outside 0 to 999 is left out; once the queue is full the
-// remaining rows are left out. A text that is not a number throws
-// ui::ConversionError: the IDs before it are stored from position 0, while
-// the count and the next index keep their values.
-void FillCallQueue(const std::vector<std::string>& tickedPagerIds);
+// A ticked staff row as Call takes it.
+struct TickedStaff {
+    std::string name;
+    std::string pagerId;  // the text of the row's pager ID
+};
+
+// Why a ticked row is not paged.
+enum class LeftOutReason {
+    PagerIdOutOfRange,  // no three-digit form: outside 0 to 999
+    QueueFull,          // past the queue's capacity
+};
+
+struct LeftOutStaff {
+    TickedStaff staff;
+    LeftOutReason reason;
+};
+
+// What one press of Call pages, and what it leaves out.
+struct CallList {
+    std::vector<uint16_t> pagerIds;
+    std::vector<LeftOutStaff> leftOut;
+};
+
+// The whole list of a call, built before the queue is touched: the pager IDs
+// of the ticked rows in row order, duplicates included. A row whose ID lies
+// outside 0 to 999 is left out, and so is every row once the queue's 200 IDs
+// are taken. A text that is not a number throws ui::ConversionError, so a
+// call with such a row changes nothing.
+CallList BuildCallList(const std::vector<TickedStaff>& ticked);
+
+// The list (at most the queue's capacity, as BuildCallList gives it) replaces
+// the queue, which restarts at its first ID; IDs of an earlier queue not yet
+// sent are dropped. An empty list changes nothing: a queue in progress goes on.
+void StartCallQueue(const std::vector<uint16_t>& pagerIds);
 
 // A comm error is any error other than a framing error alone.
 bool IsCallPortCommError(uint32_t errors);

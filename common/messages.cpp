@@ -25,6 +25,7 @@ KindStyle styleOf(MessageKind kind) {
     case MessageKind::LinkFailure: return {Buttons::Ok, Icon::None, "通讯错误", "Communication error"};
     case MessageKind::PortFailure: return {Buttons::Ok, Icon::None, "系统错误", "Error"};
     case MessageKind::InputLimit: return {Buttons::Ok, Icon::None, "输入限制", "Input limit"};
+    case MessageKind::StoreFailure: return {Buttons::Ok, Icon::None, "系统错误", "Error"};
     }
     return {Buttons::Ok, Icon::None, "", ""};
 }

@@ -15,6 +15,7 @@ enum class MessageKind {
     LinkFailure,      // data link abort: OK, no icon, "通讯错误" / "Communication error"
     PortFailure,      // port missing or busy: OK, no icon, "系统错误" / "Error"
     InputLimit,       // length rule of the older editors' boxes: OK, no icon, "输入限制" / "Input limit"
+    StoreFailure,     // records store file unusable: OK, no icon, "系统错误" / "Error"
 };
 
 // Shows the box of the kind with the text of the current language; true when OK was chosen.

@@ -4,24 +4,44 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/messages.h"
 #include "common/store_statements.h"
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
 
 namespace {
 
-// The schema, statement by statement, in the order it is created.
-constexpr const char* CreateLanguageTable = "CREATE TABLE Language_Table(语言 TEXT)";
-constexpr const char* InsertEnglishRow = "insert into Language_Table values('English')";
-constexpr const char* CreateTablesBeforeKeys[] = {
-    "CREATE TABLE COM_Table(串口号 TEXT)",
-    "CREATE TABLE CALL_COM_Table(串口号 TEXT)",
-    "CREATE TABLE STUFF_Table(姓名 TEXT, 手环ID TEXT, 员工编号 TEXT, 姓别 TEXT,备注 TEXT,其它 TEXT)",
-    "CREATE TABLE Area_Table(区域名称 TEXT)",
-    "CREATE TABLE Call_Table(区域名称 TEXT,呼叫器ID TEXT,员工 TEXT,手环ID TEXT)",
-    "CREATE TABLE Key_Table(键号 TEXT,键名 TEXT,键值 TEXT)",
+// A table of the schema: the statement that creates it and those of the rows
+// it starts with.
+struct SchemaTable {
+    const char* name;
+    const char* create;
+    std::vector<std::string> seedRows;
 };
-constexpr const char* CreateKeypadTable = "CREATE TABLE KB_Table(键盘ID TEXT,键盘名称 TEXT)";
+
+std::vector<std::string> keySeedRows() {
+    std::vector<std::string> rows;
+    for (const char* letter : KeyLetters)
+        rows.push_back(std::string("insert into Key_Table values('") + letter + "','" + "','" + "')");
+    return rows;
+}
+
+// The schema in the order it is created.
+const std::vector<SchemaTable>& schema() {
+    static const std::vector<SchemaTable> tables = {
+        {"Language_Table", "CREATE TABLE Language_Table(语言 TEXT)", {"insert into Language_Table values('English')"}},
+        {"COM_Table", "CREATE TABLE COM_Table(串口号 TEXT)", {}},
+        {"CALL_COM_Table", "CREATE TABLE CALL_COM_Table(串口号 TEXT)", {}},
+        {"STUFF_Table",
+         "CREATE TABLE STUFF_Table(姓名 TEXT, 手环ID TEXT, 员工编号 TEXT, 姓别 TEXT,备注 TEXT,其它 TEXT)",
+         {}},
+        {"Area_Table", "CREATE TABLE Area_Table(区域名称 TEXT)", {}},
+        {"Call_Table", "CREATE TABLE Call_Table(区域名称 TEXT,呼叫器ID TEXT,员工 TEXT,手环ID TEXT)", {}},
+        {"Key_Table", "CREATE TABLE Key_Table(键号 TEXT,键名 TEXT,键值 TEXT)", keySeedRows()},
+        {"KB_Table", "CREATE TABLE KB_Table(键盘ID TEXT,键盘名称 TEXT)", {}},
+    };
+    return tables;
+}
 
 void setStatement(store::Query& query, const std::string& sql) {
     query.clearSql();
@@ -40,30 +60,57 @@ void bindConnection(store::Connection& connection, store::Query& query) {
     query.setConnection(connection);
 }
 
-void createLanguageTable(store::Connection& connection, store::Query& query) {
-    run(query, CreateLanguageTable);
-    query.close();
-    connection.close();
-    run(query, InsertEnglishRow);
-    connection.close();
-}
-
-void createSchema(store::Connection& connection, store::Query& query) {
-    createLanguageTable(connection, query);
-    for (const char* sql : CreateTablesBeforeKeys) {
-        run(query, sql);
-        query.close();
-    }
-    for (const char* letter : KeyLetters)
-        run(query, std::string("insert into Key_Table values('") + letter + "','" + "','" + "')");
-    run(query, CreateKeypadTable);
-    query.close();
-    connection.close();
-}
-
-bool holdsLanguageTable(const std::vector<std::string>& tables) {
+// Table names compare without regard to case, as the database compares them.
+bool holdsTable(const std::vector<std::string>& tables, const char* name) {
     return std::any_of(tables.begin(), tables.end(),
-                       [](const std::string& t) { return strcasecmp(t.c_str(), "Language_Table") == 0; });
+                       [name](const std::string& t) { return strcasecmp(t.c_str(), name) == 0; });
+}
+
+std::vector<const SchemaTable*> tablesMissingFrom(const std::vector<std::string>& present) {
+    std::vector<const SchemaTable*> missing;
+    for (const SchemaTable& table : schema())
+        if (!holdsTable(present, table.name)) missing.push_back(&table);
+    return missing;
+}
+
+// The statements that create the tables, each followed by its seed rows.
+void createTables(store::Query& query, const std::vector<const SchemaTable*>& tables) {
+    for (const SchemaTable* table : tables) {
+        run(query, table->create);
+        for (const std::string& row : table->seedRows) run(query, row);
+    }
+}
+
+// A new file gets the whole schema in one transaction: all of it, or nothing
+// when a statement fails or the program is stopped on the way (the next start
+// then completes the file).
+void createSchema(store::Connection& connection, store::Query& query) {
+    {
+        store::Transaction transaction(connection);
+        createTables(query, tablesMissingFrom({}));
+        transaction.commit();
+    }
+    query.close();
+    connection.close();
+}
+
+// Gives an existing file the tables it lacks, in one transaction; the tables
+// it has stay as they are. True when it had Language_Table.
+bool completeSchema(store::Connection& connection, store::Query& query) {
+    if (tablesMissingFrom(connection.tableNames()).empty()) return true;
+    bool hadLanguageTable = false;
+    {
+        store::Transaction transaction(connection);
+        // Looked at again under the write lock: the other program may have
+        // completed the file meanwhile.
+        const std::vector<std::string> present = connection.tableNames();
+        createTables(query, tablesMissingFrom(present));
+        transaction.commit();
+        hadLanguageTable = holdsTable(present, "Language_Table");
+    }
+    query.close();
+    connection.close();
+    return hadLanguageTable;
 }
 
 void applyStoredLanguage(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
@@ -72,6 +119,20 @@ void applyStoredLanguage(store::Connection& connection, store::Query& query, Rec
     if (query.recordCount() > 0) window.applyStoredLanguage(query.field(0) == "English");
     connection.close();
     window.repaint();
+}
+
+// The file in the program's folder that the statements open.
+void showNotADatabase(const store::Connection& connection) {
+    const std::string file = store::dataSourceOf(connection.connectionString());
+    ShowMessage(MessageKind::StoreFailure,
+                "数据文件 " + file +
+                    " 不是本软件能读取的数据库（Windows版软件的数据文件在此无法读取）。文件内容未作任何改动。\n\n"
+                    "请关闭软件，将该文件移出此文件夹，然后重新启动，软件将新建一个空的数据文件。",
+                "The records store " + file +
+                    " is not a database this program can read (a store of the Windows programs cannot be read "
+                    "here). Nothing in the file has been changed.\n\n"
+                    "Close the program, move the file out of its folder and start the program again: it then "
+                    "makes a new, empty records store.");
 }
 
 }  // namespace
@@ -86,18 +147,22 @@ std::string RecordsStoreConnectionString() {
            RecordsStoreFileName + ";Persist Security Info=False";
 }
 
-void OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
-    if (StoreFileExists()) {
+bool OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
+    try {
+        if (StoreFileExists()) {
+            bindConnection(connection, query);
+            if (completeSchema(connection, query)) applyStoredLanguage(connection, query, window);
+            return true;
+        }
+        store::createDatabase(std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + RecordsStoreFileName);
         bindConnection(connection, query);
-        if (!holdsLanguageTable(connection.tableNames()))
-            createLanguageTable(connection, query);
-        else
-            applyStoredLanguage(connection, query, window);
-        return;
+        createSchema(connection, query);
+        return true;
+    } catch (const store::NotADatabase&) {
+        connection.close();
+        showNotADatabase(connection);
+        return false;
     }
-    store::createDatabase(std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + RecordsStoreFileName);
-    bindConnection(connection, query);
-    createSchema(connection, query);
 }
 
 // Both or neither: a failing insert must not leave the table empty.

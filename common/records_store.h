@@ -39,10 +39,16 @@ public:
     virtual void repaint() = 0;
 };
 
-// Creates the file with the whole schema when it is missing; in an existing
-// file creates a missing Language_Table, else applies the stored language.
-// Errors of the store are thrown (store::Error) and end the caller's step.
-void OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window);
+// Creates the file with the whole schema when it is missing. An existing file
+// gets the tables it lacks, each with its seed rows, and keeps every table it
+// has as it is; when it had Language_Table, the stored language is applied.
+// Creating, or completing, is one transaction: all of it or nothing, so a
+// start cut short leaves a file that the next start completes.
+// A file that is not a database at all (a store of the Windows programs, say)
+// is left as it is: one box names it and says what to do, and the result is
+// false (true otherwise). Other errors of the store are thrown (store::Error)
+// and end the caller's step.
+bool OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window);
 
 // The language choice, written as the one row of Language_Table.
 void StoreLanguage(StoreStatements& statements, const std::string& language);

@@ -20,21 +20,14 @@ void StoreStatements::write(const std::string& sql, const StatementParams& param
 
 void StoreStatements::writeAll(const std::vector<StoreStatement>& statements) {
     connection_.close();
-    // The connection stays open from BEGIN to COMMIT; the write lock is taken
-    // at once, so the other program cannot slip a write in between.
-    setStatement("BEGIN IMMEDIATE", {});
-    query_.execSql();
-    try {
+    {
+        // A statement that fails leaves the transaction uncommitted: it is rolled back.
+        store::Transaction transaction(connection_);
         for (const StoreStatement& s : statements) {
             setStatement(s.sql, s.params);
             query_.execSql();
         }
-        setStatement("COMMIT", {});
-        query_.execSql();
-    } catch (...) {
-        // Closing the connection with the transaction open rolls it back.
-        connection_.close();
-        throw;
+        transaction.commit();
     }
     connection_.close();
 }

@@ -1,11 +1,14 @@
 #include "bandcall/forms/main_window.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <vector>
 
 #include "bandcall/call_port.h"
 #include "bandcall/forms/port_dialog.h"
+#include "bandcall/left_out_message.h"
+#include "bandcall/staff_ticks.h"
 #include "common/data_port.h"
 #include "common/forms/language_choice.h"
 #include "common/forms/record_lists.h"
@@ -72,10 +75,10 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
-    OpenRecordsStore(ADOConnection1, ADOQuery1, *this);
-    // Without a store there is no staff and no stored port; the window still
-    // opens and its timers run, with no port open.
-    if (!StoreFileExists()) return;
+    // Without a store, or with a file that is not one (reported), there is no
+    // staff and no stored port; the window still opens and its timers run,
+    // with no port open.
+    if (!OpenRecordsStore(ADOConnection1, ADOQuery1, *this) || !StoreFileExists()) return;
     ReloadLists();
     // The data cable port is held for the whole run, so that no other program
     // takes the wristband's line while calls go out.
@@ -125,8 +128,41 @@ void TForm1::RadioButton8Click() { ChooseLanguage(*this, Statements, 0); }
 
 // --- Staff list
 
-// Staff changed in bandcfg while this program runs show after a restart.
-void TForm1::ReloadLists() { LoadStaffList(Statements, *ListView1); }
+// The store is watched from before the list is read, so a change made while
+// it is read shows at the next look.
+void TForm1::ReloadLists() {
+    StoreWatch.watch(ADOConnection1.connectionString());
+    staffListStale_ = true;  // until the list has been read
+    LoadStaffList(Statements, *ListView1);
+    staffListStale_ = false;
+}
+
+void TForm1::FollowStore() {
+    // Nothing to follow when start-up read no list.
+    if (!StoreWatch.watching()) return;
+    if (StoreWatch.changed()) staffListStale_ = true;
+    if (!staffListStale_) return;
+    reloadStaffListKeepingTicks();
+    staffListStale_ = false;
+}
+
+// The list keeps its rows when the read fails (the error is thrown). The rows
+// the operator was looking at stay in view.
+void TForm1::reloadStaffListKeepingTicks() {
+    std::vector<std::string> oldCodes;
+    std::vector<bool> oldTicks;
+    for (int row = 0; row < ListView1->rowCount(); ++row) {
+        oldCodes.push_back(ListView1->subItem(row, StaffCodeColumn));
+        oldTicks.push_back(ListView1->ticked(row));
+    }
+    const int scrolledTo = ListView1->verticalScrollBar()->value();
+    LoadStaffList(Statements, *ListView1);
+    std::vector<std::string> newCodes;
+    for (int row = 0; row < ListView1->rowCount(); ++row) newCodes.push_back(ListView1->subItem(row, StaffCodeColumn));
+    const std::vector<bool> ticks = CarryStaffTicks(oldCodes, oldTicks, newCodes);
+    for (int row = 0; row < ListView1->rowCount(); ++row) ListView1->setTicked(row, ticks[row]);
+    ListView1->verticalScrollBar()->setValue(scrolledTo);
+}
 
 void TForm1::ListView1SelectItem(int row, bool selected) { ToggleStaffRow(*ListView1, *CheckBox4, row, selected); }
 
@@ -137,14 +173,35 @@ void TForm1::CheckBox4Click() {}
 
 // --- Calling
 
-void TForm1::BitBtn24Click() {
-    std::vector<std::string> pagerIds;
+std::vector<TickedStaff> TForm1::tickedStaff() const {
+    std::vector<TickedStaff> ticked;
     for (int row = 0; row < ListView1->rowCount(); ++row)
-        if (ListView1->ticked(row)) pagerIds.push_back(ListView1->subItem(row, 1));
-    FillCallQueue(pagerIds);
+        if (ListView1->ticked(row))
+            ticked.push_back({ListView1->subItem(row, NameColumn), ListView1->subItem(row, PagerIdColumn)});
+    return ticked;
 }
 
-void TForm1::Timer3Timer() { CallLinkStep(*this); }
+// A call pages the pager IDs the store holds now. The whole list is built
+// before the queue is touched: a pager ID that is not a number ends the
+// handler with the conversion error, and the running queue goes on as it was.
+void TForm1::BitBtn24Click() {
+    FollowStore();
+    const CallList call = BuildCallList(tickedStaff());
+    StartCallQueue(call.pagerIds);
+    // The queue runs before the box shows: the others are paged while it is open.
+    if (!call.leftOut.empty())
+        ShowMessage(MessageKind::Refusal, LeftOutMessage(call.leftOut, false), LeftOutMessage(call.leftOut, true));
+}
+
+// A list that cannot be read at a step is read at a later one; a call that
+// needs it reports the error.
+void TForm1::Timer3Timer() {
+    CallLinkStep(*this);
+    try {
+        FollowStore();
+    } catch (const store::Error&) {
+    }
+}
 
 void TForm1::Timer4Timer() { HideCallSentNote(*this); }
 

@@ -5,6 +5,7 @@
 // controls and their places.
 
 #include <string>
+#include <vector>
 
 #include "bandcall/call_link.h"
 #include "common/records_store.h"
@@ -36,6 +37,11 @@ public:
     ui::Button* BitBtn24;     // Call
     ui::Label* Label29;       // call-sent note
 
+    // Sub-items of a staff row: the STUFF_Table columns in their order.
+    static constexpr int NameColumn = 0;
+    static constexpr int PagerIdColumn = 1;
+    static constexpr int StaffCodeColumn = 2;
+
     // The note's font size, where its text fits its place.
     static constexpr int CallSentNotePixels = 21;
 
@@ -47,6 +53,9 @@ public:
     store::Query ADOQuery1{ADOConnection1};
     // Every statement of the program, through ADOConnection1 and ADOQuery1.
     StoreStatements Statements{ADOConnection1, ADOQuery1};
+    // Tells the staff list when the store changed (a connection of its own,
+    // which only looks).
+    store::ChangeWatch StoreWatch;
 
     // Start-up, texts, close
     void CreateParams();
@@ -59,8 +68,12 @@ public:
     void RadioButton7Click();
     void RadioButton8Click();
 
-    // Staff list: read once per run
+    // Staff list: read at start, and again whenever the store changed
     void ReloadLists();
+    // Reads the staff list again, keeping the ticks of the staff still listed,
+    // when the store changed since the list was read (another program wrote
+    // it, or this one). A list that could not be read stays to be read again.
+    void FollowStore();
     void ListView1SelectItem(int row, bool selected);
     void CheckBox4MouseDown();
     void CheckBox4Click();
@@ -79,6 +92,8 @@ private:
     // Start-up after the data cable port: the stored call port, unless it is the data cable port.
     void OpenStoredCallPort(const std::string& dataPortName);
     void setCallSentNote(const std::string& caption);
+    void reloadStaffListKeepingTicks();
+    std::vector<TickedStaff> tickedStaff() const;
 
     // RecordsStoreWindow
     void applyStoredLanguage(bool english) override;
@@ -89,6 +104,9 @@ private:
     void setCallSentNoteTimerEnabled(bool enabled) override;
     void setCallButtonEnabled(bool enabled) override;
     void setLinkOnLineShown(bool onLine) override;
+
+    // The store changed and the staff list has not been read since.
+    bool staffListStale_ = false;
 };
 
 // The main window, through which handlers and the port dialog reach it.

@@ -98,7 +98,8 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
-    OpenRecordsStore(ADOConnection1, ADOQuery1, *this);
+    // A file that is not a records store has been reported: nothing more is read from it.
+    if (!OpenRecordsStore(ADOConnection1, ADOQuery1, *this)) return;
     if (StoreFileExists()) ReloadAllLists();
     OpenStoredDataPort(Statements);
 }

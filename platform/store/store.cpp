@@ -9,7 +9,31 @@ namespace {
 // Two programs share the file; a statement waits this long for the other's lock.
 constexpr int BusyTimeoutMs = 3000;
 
-[[noreturn]] void fail(sqlite3* db) { throw Error(db ? sqlite3_errmsg(db) : "out of memory"); }
+[[noreturn]] void throwError(int code, const std::string& message) {
+    if (code == SQLITE_NOTADB) throw NotADatabase(message);
+    throw Error(message);
+}
+
+[[noreturn]] void fail(sqlite3* db) {
+    if (!db) throw Error("out of memory");
+    throwError(sqlite3_errcode(db), sqlite3_errmsg(db));
+}
+
+// Opens the named file, which must exist, and proves it a database by
+// reading its schema; the caller owns the handle.
+sqlite3* openExisting(const std::string& path, int busyTimeoutMs) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db ? sqlite3_errcode(db) : rc;
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throwError(code, message);
+    }
+    return db;
+}
 
 class Statement {
 public:
@@ -82,18 +106,7 @@ void Connection::setConnectionString(const std::string& s) {
 
 void Connection::open() {
     if (db_) return;
-    std::string path = dataSourceOf(connectionString_);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, BusyTimeoutMs);
-    // Reading the schema proves that the file is a database at all.
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        sqlite3_close(db);
-        throw Error(message);
-    }
-    db_ = db;
+    db_ = openExisting(dataSourceOf(connectionString_), BusyTimeoutMs);
 }
 
 void Connection::close() {
@@ -112,6 +125,58 @@ std::vector<std::string> Connection::tableNames() {
     std::vector<std::string> names;
     while (s.step()) names.push_back(s.text(0));
     return names;
+}
+
+Transaction::Transaction(Connection& connection) : connection_(connection) {
+    if (sqlite3_exec(connection_.database(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(connection_.database());
+}
+
+Transaction::~Transaction() {
+    if (!committed_) connection_.close();
+}
+
+void Transaction::commit() {
+    if (sqlite3_exec(connection_.database(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(connection_.database());
+    committed_ = true;
+}
+
+ChangeWatch::~ChangeWatch() { stop(); }
+
+void ChangeWatch::watch(const std::string& connectionString) {
+    stop();
+    // No busy wait: a look that finds the file locked is simply repeated later.
+    db_ = openExisting(dataSourceOf(connectionString), 0);
+    int64_t version = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK || !readVersion(version)) {
+        const std::string message = sqlite3_errmsg(db_);
+        stop();
+        throw Error(message);
+    }
+    seen_ = version;
+}
+
+void ChangeWatch::stop() {
+    sqlite3_finalize(version_);
+    version_ = nullptr;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool ChangeWatch::readVersion(int64_t& version) {
+    const bool read = sqlite3_step(version_) == SQLITE_ROW;
+    if (read) version = sqlite3_column_int64(version_, 0);
+    // Reset at once: the shared lock of the read goes with it.
+    sqlite3_reset(version_);
+    return read;
+}
+
+bool ChangeWatch::changed() {
+    int64_t version = 0;
+    if (!db_ || !readVersion(version) || version == seen_) return false;
+    seen_ = version;
+    return true;
 }
 
 void Query::setConnection(Connection& connection) {

@@ -3,13 +3,17 @@
 // a data-access connection: a connection string whose "Data Source=" part
 // names the file, a statement text that is cleared and set line by line, named
 // parameters (":name") for every outside value, "run" for statements without
-// rows and "open" for reads with a record count, field by position and next.
+// rows and "open" for reads with a record count, field by position and next;
+// a write transaction over several statements, and a watch that tells cheaply
+// whether another connection changed the file.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace store {
 
@@ -17,6 +21,13 @@ namespace store {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The file is not an SQLite database at all (a file of another program, a
+// database of another kind); what() is SQLite's text.
+class NotADatabase : public Error {
+public:
+    using Error::Error;
 };
 
 // The file named by "Data Source=" in a connection string: everything from
@@ -54,6 +65,55 @@ public:
 private:
     std::string connectionString_;
     sqlite3* db_ = nullptr;
+};
+
+// A write transaction on a connection, from construction to commit(). The
+// write lock is taken at once (BEGIN IMMEDIATE), so another program cannot
+// slip a write in between; its statements run on the connection, which stays
+// open meanwhile. Destroyed without a commit, it closes the connection, which
+// rolls everything back.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool committed_ = false;
+};
+
+// A connection of its own to a file, kept open, that asks SQLite whether
+// another connection committed a change since it last looked (the file's data
+// version). A look costs a shared lock and a read of the file's header, cheap
+// enough for every step of a timer. It never writes and never waits for a lock.
+class ChangeWatch {
+public:
+    ChangeWatch() = default;
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch&) = delete;
+    ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+    // Watches the file the connection string names from its present state on.
+    // Throws Error when the file cannot be read.
+    void watch(const std::string& connectionString);
+    bool watching() const { return db_ != nullptr; }
+    void stop();
+    // Whether a change was committed through any other connection since the
+    // last look that saw one (or since watch()). A look that cannot read the
+    // file now (the other program holds it locked, say) sees nothing; the
+    // change shows at a later look.
+    bool changed();
+
+private:
+    // The file's data version now; false when it cannot be read.
+    bool readVersion(int64_t& version);
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* version_ = nullptr;
+    int64_t seen_ = 0;
 };
 
 class Query {

@@ -88,4 +88,24 @@ TEST_F(CallLinkUnderBoxes, QueuedCallsGoOutUnderTheCloseConfirmation) {
     EXPECT_TRUE(form->isVisible()) << "Cancel keeps the window";
 }
 
+// A staff member added by another program shows at a step of the link; Call
+// with them ticked names the one whose pager ID has no three digits in a box,
+// and the others' calls go out while that box is open.
+TEST_F(CallLinkUnderBoxes, CallsGoOutWhileTheBoxNamesTheStaffLeftOut) {
+    testsupport::execSql(folder.store(), "insert into STUFF_Table values('Cai','1000','C3','Male','','')");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->ListView1->rowCount() == 3; }, 10000))
+        << "the list follows the store";
+    testsupport::RealMessageBoxes boxes(30000);
+    bool bothSentUnderTheBox = false;
+    boxes.answerWhen = [&] {
+        bothSentUnderTheBox = received("AT+CALL=999+007") && received("AT+CALL=999+123");
+        return bothSentUnderTheBox;
+    };
+    form->CheckBox4MouseDown();  // ticks every row
+    form->BitBtn24->click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{
+                                 "These ticked staff were not paged:\nPager ID not between 0 and 999: Cai (1000)"});
+    EXPECT_TRUE(bothSentUnderTheBox);
+}
+
 }  // namespace

@@ -117,6 +117,27 @@ TEST_F(BandcallStartUp, StoreThatCannotBeHadEndsStartUpWithNoListAndNoPort) {
     EXPECT_TRUE(form_->Timer5->enabled());
 }
 
+// A store of the Windows programs: one box that names the file, which stays
+// as it was; start-up ends there, with no list and no port.
+TEST_F(BandcallStartUp, FileThatIsNotADatabaseIsReportedAndStartUpEndsThere) {
+    const std::string bytes = testsupport::windowsStoreBytes();
+    testsupport::writeFileBytes(folder_.store(), bytes);
+
+    startProgram();
+
+    ASSERT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_TRUE(
+        boxes_.boxes[0].text.starts_with("The records store " + folder_.store().string() + " is not a database"))
+        << boxes_.boxes[0].text;
+    EXPECT_EQ(boxes_.boxes[0].caption, "Error");
+    EXPECT_EQ(testsupport::fileBytes(folder_.store()), bytes);
+    EXPECT_EQ(form_->ListView1->rowCount(), 0);
+    EXPECT_EQ(DataPortOpen, 0);
+    EXPECT_EQ(CallPortOpen, 0);
+    EXPECT_EQ(MultimediaTimerRunning, 0u);
+    EXPECT_TRUE(form_->Timer3->enabled());
+}
+
 // --- Texts
 
 void expectTexts(const TForm1& f, bool english) {

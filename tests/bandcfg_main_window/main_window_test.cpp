@@ -115,28 +115,26 @@ TEST_F(MainWindowTest, CloseConfirmationInBothLanguages) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(MainWindowTest, UnusableStoreShowsTheErrorAndTheWindowStillOpens) {
-    testsupport::execSql(folder.store(), "CREATE TABLE Mine(x TEXT); INSERT INTO Mine VALUES('kept')");
-    {
-        // A damaged file: SQLite's text in the error box, the file untouched.
-        std::ofstream(folder.store(), std::ios::trunc) << "not a database";
-    }
+// A store of the Windows programs: one box that names the file, which stays
+// as it was; the window opens with empty lists.
+TEST_F(MainWindowTest, FileThatIsNotADatabaseIsReportedAndTheWindowStillOpens) {
+    const std::string bytes = testsupport::windowsStoreBytes();
+    testsupport::writeFileBytes(folder.store(), bytes);
     open();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "file is not a database");
-    EXPECT_EQ(boxes.boxes[0].icon, ui::Icon::Error);
+    EXPECT_TRUE(boxes.boxes[0].text.starts_with("The records store " + folder.store().string() + " is not a database"))
+        << boxes.boxes[0].text;
+    EXPECT_EQ(boxes.boxes[0].caption, "Error");
     EXPECT_EQ(form->ListView1->rowCount(), 0);
-    std::ifstream in(folder.store());
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "not a database");
+    EXPECT_EQ(testsupport::fileBytes(folder.store()), bytes);
+}
 
-    // A folder in the file's place.
-    form.reset();
-    std::filesystem::remove(folder.store());
+TEST_F(MainWindowTest, FolderInTheStoresPlaceShowsTheErrorAndTheWindowStillOpens) {
     std::filesystem::create_directory(folder.store());
-    boxes.boxes.clear();
     open();
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].text, "unable to open database file");
+    EXPECT_EQ(boxes.boxes[0].icon, ui::Icon::Error);
 }
 
 TEST_F(MainWindowTest, ExistingRowsSurviveAStartAndShowInTheLists) {

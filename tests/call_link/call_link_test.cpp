@@ -47,23 +47,23 @@ TEST_F(CallLinkTest, EmptyQueueWritesOneTestCommandEveryStep) {
 }
 
 TEST_F(CallLinkTest, QueueGoesOutOneIdPerStepThenTestsResume) {
-    FillCallQueue({"7", "123", "0"});
+    StartCallQueue({7, 123, 0});
     for (int i = 0; i < 5; ++i) StepAndService();
     EXPECT_EQ(transmitter().received(),
               (Commands{"AT+CALL=999+007", "AT+CALL=999+123", "AT+CALL=999+000", kTest, kTest}));
 }
 
 TEST_F(CallLinkTest, NewCallSendsItsFirstIdNextAndDropsTheOldRest) {
-    FillCallQueue({"1", "2", "3"});
+    StartCallQueue({1, 2, 3});
     StepAndService();
-    FillCallQueue({"9"});
+    StartCallQueue({9});
     StepAndService();
     StepAndService();
     EXPECT_EQ(transmitter().received(), (Commands{"AT+CALL=999+001", "AT+CALL=999+009", kTest}));
 }
 
 TEST_F(CallLinkTest, SendOkShowsNoteAndASecondOneDoesNotRestartItsTimer) {
-    FillCallQueue({"5", "6"});
+    StartCallQueue({5, 6});
     StepAndService();  // the first call, answered "SEND OK"
     StepAndService();  // reads it; the second call
     EXPECT_TRUE(view_.noteVisible);
@@ -109,7 +109,7 @@ TEST_F(CallLinkTest, SilentTransmitterGoesOffLineWhileQueueGoesOn) {
     CallLinkStep(view_);  // reads "ON LINE"
     transmitter().setAnswering(SimulatedTransmitter::Answering::Silently);
     transmitter().service();
-    FillCallQueue({"4", "8"});
+    StartCallQueue({4, 8});
     StepAndService();
     TickTimer5(12);
     StepAndService();
@@ -176,7 +176,7 @@ TEST_F(CallLinkTest, FiveHundredQueuedBytesAreReadAndMoreAreDiscarded) {
 TEST_F(CallLinkTest, ClosedPortSendsNothingAndQueueWaits) {
     CallPortHandle.close();
     CallPortOpen = 0;
-    FillCallQueue({"5"});
+    StartCallQueue({5});
     StepAndService();
     EXPECT_TRUE(transmitter().received().empty());
     EXPECT_EQ(CallQueueNext, 0);
@@ -186,7 +186,7 @@ TEST_F(CallLinkTest, VanishedTransmitterIsReopenedSilentlyOnceBack) {
     StartMultimediaTimer();
     StepAndService();
     transmitter().vanish();
-    FillCallQueue({"5"});
+    StartCallQueue({5});
     CallLinkStep(view_);
     CallLinkStep(view_);
     EXPECT_EQ(CallPortOpen, 0);

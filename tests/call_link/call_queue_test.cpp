@@ -1,77 +1,131 @@
+// What one press of Call pages: the list built from the ticked rows, the rows
+// it leaves out and the box text that names them, and the queue it replaces.
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "bandcall/call_link.h"
-#include "call_link_support.h"
+#include "bandcall/left_out_message.h"
+#include "bandcall/staff_ticks.h"
 #include "platform/ui/conversion.h"
 
 namespace {
 
+std::vector<TickedStaff> staffWithIds(const std::vector<std::string>& ids) {
+    std::vector<TickedStaff> staff;
+    for (const std::string& id : ids) staff.push_back({"S" + std::to_string(staff.size() + 1), id});
+    return staff;
+}
+
+std::vector<std::string> namesLeftOut(const CallList& list, LeftOutReason reason) {
+    std::vector<std::string> names;
+    for (const LeftOutStaff& s : list.leftOut)
+        if (s.reason == reason) names.push_back(s.staff.name);
+    return names;
+}
+
+TEST(CallList, TakesTheTickedIdsInRowOrderDuplicatesIncluded) {
+    const CallList list = BuildCallList(staffWithIds({"7", "123", "5", "7", "0", "999"}));
+    EXPECT_EQ(list.pagerIds, (std::vector<uint16_t>{7, 123, 5, 7, 0, 999}));
+    EXPECT_TRUE(list.leftOut.empty());
+}
+
+// Rows 3 and 6 have no three-digit form; of the 201 usable rows the queue takes
+// the first 200 and the last one is left out.
+TEST(CallList, LeavesOutIdsWithoutThreeDigitsAndRowsPastAFullQueue) {
+    std::vector<std::string> ids;
+    for (int id = 1; id <= 203; ++id) ids.push_back(std::to_string(id));
+    ids[2] = "1000";
+    ids[5] = "-5";
+    const CallList list = BuildCallList(staffWithIds(ids));
+    ASSERT_EQ(list.pagerIds.size(), kCallQueueCapacity);
+    EXPECT_EQ(list.pagerIds[2], 4);
+    EXPECT_EQ(list.pagerIds.back(), 202);
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdOutOfRange), (std::vector<std::string>{"S3", "S6"}));
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::QueueFull), std::vector<std::string>{"S203"});
+}
+
+// Every row is converted, also past a full queue, so no call goes out half
+// built.
+TEST(CallList, TextThatIsNotANumberAnywhereEndsTheCall) {
+    std::vector<std::string> ids(kCallQueueCapacity, "1");
+    ids.push_back("12a");
+    EXPECT_THROW(BuildCallList(staffWithIds(ids)), ui::ConversionError);
+    EXPECT_THROW(BuildCallList(staffWithIds({"8", "", "10"})), ui::ConversionError);
+}
+
 class CallQueueTest : public testing::Test {
 protected:
-    void SetUp() override { ResetCallLinkState(); }
-    void TearDown() override { ResetCallLinkState(); }
-
-    // A queue of three IDs of which the first two have gone out.
-    void StartQueueInProgress() {
-        FillCallQueue({"11", "12", "13"});
+    void SetUp() override {
+        ResetCallLinkState();
+        // A queue of three IDs of which the first two have gone out.
+        StartCallQueue({11, 12, 13});
         CallQueueNext = 2;
     }
+    void TearDown() override { ResetCallLinkState(); }
 
-    std::vector<uint16_t> Queued() const { return {CallQueue.begin(), CallQueue.begin() + CallQueueCount}; }
+    std::vector<uint16_t> queued() const { return {CallQueue.begin(), CallQueue.begin() + CallQueueCount}; }
 };
 
-TEST_F(CallQueueTest, TakesTickedIdsInRowOrderDuplicatesIncluded) {
-    FillCallQueue({"7", "123", "5", "7", "0"});
-    EXPECT_EQ(Queued(), (std::vector<uint16_t>{7, 123, 5, 7, 0}));
+TEST_F(CallQueueTest, NewListReplacesTheQueueInProgress) {
+    StartCallQueue({42});
+    EXPECT_EQ(queued(), std::vector<uint16_t>{42});
     EXPECT_EQ(CallQueueNext, 0);
 }
 
-TEST_F(CallQueueTest, NewCallReplacesQueueInProgress) {
-    StartQueueInProgress();
-    FillCallQueue({"42"});
-    EXPECT_EQ(Queued(), std::vector<uint16_t>{42});
-    EXPECT_EQ(CallQueueNext, 0);
-}
-
-TEST_F(CallQueueTest, NothingTickedLeavesQueueInProgress) {
-    StartQueueInProgress();
-    FillCallQueue({});
-    EXPECT_EQ(Queued(), (std::vector<uint16_t>{11, 12, 13}));
+// Nothing ticked, or nothing that can be paged: the queue in progress goes on.
+TEST_F(CallQueueTest, EmptyListLeavesTheQueueInProgress) {
+    StartCallQueue({});
+    EXPECT_EQ(queued(), (std::vector<uint16_t>{11, 12, 13}));
     EXPECT_EQ(CallQueueNext, 2);
 }
 
-TEST_F(CallQueueTest, NonNumericIdEndsCallAfterStoringTheIdsBeforeIt) {
-    StartQueueInProgress();
-    EXPECT_THROW(FillCallQueue({"8", "9", "abc", "10"}), ui::ConversionError);
-    // The IDs before it overwrote the queue from position 0; count and next kept.
-    EXPECT_EQ(Queued(), (std::vector<uint16_t>{8, 9, 13}));
-    EXPECT_EQ(CallQueueNext, 2);
+TEST(LeftOutMessage, NamesTheStaffUnderTheirReasonInBothLanguages) {
+    const std::vector<LeftOutStaff> leftOut = {{{"Bob", "-5"}, LeftOutReason::PagerIdOutOfRange},
+                                               {{"王芳", "7"}, LeftOutReason::QueueFull},
+                                               {{"Cai", "1000"}, LeftOutReason::PagerIdOutOfRange}};
+    EXPECT_EQ(LeftOutMessage(leftOut, true),
+              "These ticked staff were not paged:\n"
+              "Pager ID not between 0 and 999: Bob (-5), Cai (1000)\n"
+              "One call pages at most 200 staff: 王芳 (7)");
+    EXPECT_EQ(LeftOutMessage(leftOut, false),
+              "以下勾选的员工未被呼叫：\n"
+              "手环ID不在0到999之间：Bob（-5）、Cai（1000）\n"
+              "一次呼叫最多呼叫200名员工：王芳（7）");
 }
 
-TEST_F(CallQueueTest, RowsBeyondAFullQueueAreLeftOut) {
-    std::vector<std::string> ids;
-    for (int id = 1; id <= 200; ++id) ids.push_back(std::to_string(id));
-    ids.push_back("201");
-    ids.push_back("not looked at");
-    FillCallQueue(ids);
-    ASSERT_EQ(CallQueueCount, 200);
-    EXPECT_EQ(CallQueue[0], 1);
-    EXPECT_EQ(CallQueue[199], 200);
+// --- Ticks over a list read again
+
+struct TickCase {
+    const char* label;
+    std::vector<std::string> oldCodes;
+    std::vector<bool> oldTicks;
+    std::vector<std::string> newCodes;
+    std::vector<bool> newTicks;
+};
+
+std::ostream& operator<<(std::ostream& out, const TickCase& c) { return out << c.label; }
+
+class StaffTicks : public testing::TestWithParam<TickCase> {};
+
+TEST_P(StaffTicks, FollowTheStaffCode) {
+    const TickCase& c = GetParam();
+    EXPECT_EQ(CarryStaffTicks(c.oldCodes, c.oldTicks, c.newCodes), c.newTicks);
 }
 
-TEST_F(CallQueueTest, IdsWithoutThreeDigitFormAreLeftOut) {
-    FillCallQueue({"1000", "-1", "65541", "42", "999"});
-    EXPECT_EQ(Queued(), (std::vector<uint16_t>{42, 999}));
-}
-
-TEST_F(CallQueueTest, TickedRowsWithOnlyUnusableIdsStillReplaceTheQueue) {
-    StartQueueInProgress();
-    FillCallQueue({"1000"});
-    EXPECT_EQ(CallQueueCount, 0);
-    EXPECT_EQ(CallQueueNext, 0);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaffTicks,
+    testing::Values(
+        TickCase{"SameList", {"A", "B", "C"}, {true, false, true}, {"A", "B", "C"}, {true, false, true}},
+        TickCase{"RowsMoveUpAfterADelete", {"A", "B", "C"}, {false, true, true}, {"B", "C"}, {true, true}},
+        TickCase{"DeletedStaffTakesItsTickAlong", {"A", "B"}, {true, true}, {"A"}, {true}},
+        TickCase{"AddedStaffIsNotTicked", {"A"}, {true}, {"A", "D"}, {true, false}},
+        TickCase{"ChangedStaffCodeIsAnotherStaffMember", {"A", "B"}, {true, true}, {"A", "B2"}, {true, false}},
+        TickCase{"CodeOnTwoOldRowsTellsNobodyApart", {"A", "A", "B"}, {true, false, true}, {"A", "B"}, {false, true}},
+        TickCase{"CodeOnTwoNewRowsTellsNobodyApart", {"A", "B"}, {true, true}, {"A", "A", "B"}, {false, false, true}},
+        TickCase{"EmptyCodeIsACodeLikeAnyOther", {"", "B"}, {true, false}, {"B", ""}, {false, true}}),
+    [](const testing::TestParamInfo<TickCase>& c) { return std::string(c.param.label); });
 
 }  // namespace

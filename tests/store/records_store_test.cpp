@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
+#include "platform/ui/message_box.h"
 #include "tests/support/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -97,13 +99,115 @@ TEST_F(RecordsStoreTest, EmptyLanguageTableKeepsEnglishAndAddsNothing) {
     EXPECT_TRUE(rowsOf(file(), "Language_Table").empty());
 }
 
-TEST_F(RecordsStoreTest, MissingLanguageTableIsRepairedButNoOtherTable) {
+// --- A file found at start lacking tables: completed, its own rows kept
+
+using Rows = testsupport::StoreFileRows;
+
+const char* const SchemaTables[] = {"Language_Table", "COM_Table",  "CALL_COM_Table", "STUFF_Table",
+                                    "Area_Table",     "Call_Table", "Key_Table",      "KB_Table"};
+
+// The rows a first start gives a table.
+Rows seedRowsOf(const std::string& table) {
+    if (table == "Language_Table") return {{"English"}};
+    if (table == "Key_Table") return {{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}};
+    return {};
+}
+
+// Rows in every table, as a store in use holds them.
+constexpr const char* RowsInEveryTable =
+    "DELETE FROM Language_Table; INSERT INTO Language_Table VALUES('中文');"
+    "INSERT INTO COM_Table VALUES('ttyUSB0'); INSERT INTO CALL_COM_Table VALUES('ttyUSB1');"
+    "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','夜班','');"
+    "INSERT INTO Area_Table VALUES('病房1');"
+    "INSERT INTO Call_Table VALUES('病房1','12345670','王芳','12');"
+    "UPDATE Key_Table SET 键名 = '护士', 键值 = '3' WHERE 键号 = 'C';"
+    "INSERT INTO KB_Table VALUES('5','前台')";
+
+struct FoundFile {
+    const char* label;
+    // Makes the file as the start finds it; a store made by a first start is there already.
+    void (*make)(const fs::path& file);
+    int english;  // the language the start applies; -1: none (Language_Table was made)
+};
+
+std::ostream& operator<<(std::ostream& out, const FoundFile& c) { return out << c.label; }
+
+class FileFoundAtStart : public RecordsStoreTest, public testing::WithParamInterface<FoundFile> {};
+
+TEST_P(FileFoundAtStart, GetsTheMissingTablesAndKeepsTheRowsOfTheOthers) {
     open();
-    exec(file(), "DROP TABLE Language_Table; DROP TABLE KB_Table");
-    open();
-    EXPECT_EQ(rowsOf(file(), "Language_Table"), (std::vector<std::vector<std::string>>{{"English"}}));
-    EXPECT_EQ(rowsOf(file(), "KB_Table"), (std::vector<std::vector<std::string>>{{"<missing>"}}));
+    const Rows newSchema = testsupport::queryRows(file(), "SELECT name, sql FROM sqlite_master ORDER BY name");
+    GetParam().make(file());
+    std::map<std::string, Rows> before;
+    for (const char* table : SchemaTables)
+        if (rowsOf(file(), table) != Rows{{"<missing>"}}) before[table] = rowsOf(file(), table);
+    window = FakeWindow{};
+
+    EXPECT_TRUE(OpenRecordsStore(connection, query, window));
+
+    EXPECT_EQ(testsupport::queryRows(file(), "SELECT name, sql FROM sqlite_master ORDER BY name"), newSchema);
+    for (const char* table : SchemaTables) {
+        const bool existed = before.count(table) > 0;
+        EXPECT_EQ(rowsOf(file(), table), existed ? before[table] : seedRowsOf(table))
+            << table << (existed ? " was there" : " was made");
+    }
+    EXPECT_EQ(window.english, GetParam().english);
+    EXPECT_FALSE(connection.connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileFoundAtStart,
+    testing::Values(
+        // What a first start stopped before its tables leaves.
+        FoundFile{"ZeroBytes", [](const fs::path& f) { testsupport::writeFileBytes(f, ""); }, -1},
+        FoundFile{"OnlyLanguageTable",
+                  [](const fs::path& f) {
+                      fs::remove(f);
+                      exec(f, "CREATE TABLE Language_Table(语言 TEXT); INSERT INTO Language_Table VALUES('中文')");
+                  },
+                  0},
+        FoundFile{"MissingKeypadTable",
+                  [](const fs::path& f) {
+                      exec(f, RowsInEveryTable);
+                      exec(f, "DROP TABLE KB_Table");
+                  },
+                  0},
+        FoundFile{"MissingLanguageAndKeyTables",
+                  [](const fs::path& f) {
+                      exec(f, RowsInEveryTable);
+                      exec(f, "DROP TABLE Language_Table; DROP TABLE Key_Table");
+                  },
+                  -1}),
+    [](const testing::TestParamInfo<FoundFile>& c) { return std::string(c.param.label); });
+
+// --- A file that is not a database: one box, and the file as it was
+
+TEST_F(RecordsStoreTest, FileThatIsNotADatabaseIsReportedOnceAndLeftAsItWas) {
+    const std::string bytes = testsupport::windowsStoreBytes();
+    testsupport::writeFileBytes(file(), bytes);
+    std::vector<ui::MessageBoxCall> boxes;
+    ui::setMessageBoxResponder([&](const ui::MessageBoxCall& box) {
+        boxes.push_back(box);
+        return ui::Result::Ok;
+    });
+
+    const bool usable = OpenRecordsStore(connection, query, window);
+    ui::setMessageBoxResponder(nullptr);
+
+    EXPECT_FALSE(usable);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The records store " + file().string() +
+                                 " is not a database this program can read (a store of the Windows programs cannot "
+                                 "be read here). Nothing in the file has been changed.\n\n"
+                                 "Close the program, move the file out of its folder and start the program again: "
+                                 "it then makes a new, empty records store.");
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].icon, ui::Icon::None);
+    EXPECT_EQ(boxes[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(testsupport::fileBytes(file()), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), 1) << "no file beside it";
     EXPECT_EQ(window.english, -1);
+    EXPECT_FALSE(connection.connected());
 }
 
 TEST_F(RecordsStoreTest, OtherCurrentDirectoryDecidesCreationButStatementsUseProgramFolder) {
@@ -164,24 +268,10 @@ TEST(StoreConnectionString, DataSourceTakesAnyFolderName) {
     for (const auto& [connection, file] : cases) EXPECT_EQ(store::dataSourceOf(connection), file) << connection;
 }
 
-TEST_F(RecordsStoreTest, UnusableStoresRaiseSqliteErrorsAndKeepTheFile) {
-    // A damaged file: the error names it, and its bytes stay as they were.
-    { std::ofstream(file()) << "this is not a database, but it is somebody's data"; }
-    try {
-        open();
-        FAIL() << "no error";
-    } catch (const store::Error& e) {
-        EXPECT_STREQ(e.what(), "file is not a database");
-    }
-    std::ifstream in(file());
-    std::string kept((std::istreambuf_iterator<char>(in)), {});
-    EXPECT_EQ(kept, "this is not a database, but it is somebody's data");
-    fs::remove(file());
-
-    // A folder of that name is not a store file: the creation fails on it.
+// A folder of that name is not a store file: the creation fails on it.
+TEST_F(RecordsStoreTest, FolderInTheFilesPlaceRaisesTheSqliteError) {
     fs::create_directory(file());
     EXPECT_THROW(open(), store::Error);
-    fs::remove(file());
 }
 
 TEST_F(RecordsStoreTest, ReadOnlyFolderCannotHoldANewStore) {
@@ -235,6 +325,42 @@ TEST(StoreQuery, ReadsRowsByPositionAndCountsThem) {
     q.clearSql();
     EXPECT_FALSE(q.active());
     EXPECT_THROW(store::createDatabase(cs), store::Error);
+    fs::remove_all(dir);
+}
+
+// The watch sees each commit of another connection once; a look while the
+// other connection holds the file locked sees nothing yet, and the commit
+// shows at the next look.
+TEST(StoreChangeWatch, SeesEachCommitOfAnotherConnectionOnceAndALockedFileLater) {
+    fs::path dir = fs::temp_directory_path() / ("watch-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "w.db";
+    const std::string cs = "Provider=x;\n\rData Source=" + file.string() + ";Persist Security Info=False";
+    store::createDatabase(cs);
+    exec(file, "CREATE TABLE T(a TEXT)");
+    store::ChangeWatch watch;
+    watch.watch(cs);
+    EXPECT_FALSE(watch.changed());
+
+    exec(file, "INSERT INTO T VALUES('1')");
+    EXPECT_TRUE(watch.changed());
+    EXPECT_FALSE(watch.changed()) << "one change is seen once";
+
+    store::Connection other;
+    other.setConnectionString(cs);
+    store::Query q(other);
+    q.addSql("BEGIN EXCLUSIVE");
+    q.execSql();
+    q.clearSql();
+    q.addSql("INSERT INTO T VALUES('2')");
+    q.execSql();
+    EXPECT_FALSE(watch.changed()) << "the file is locked: nothing seen yet";
+    q.clearSql();
+    q.addSql("COMMIT");
+    q.execSql();
+    EXPECT_TRUE(watch.changed());
+    watch.stop();
+    other.close();
     fs::remove_all(dir);
 }
 

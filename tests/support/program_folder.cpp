@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "platform/store/program_folder.h"
@@ -57,6 +60,23 @@ StoreFileRows queryRows(const std::filesystem::path& file, const std::string& sq
     sqlite3_finalize(s);
     sqlite3_close(db);
     return rows;
+}
+
+std::string windowsStoreBytes() {
+    std::string bytes("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    while (bytes.size() < 4096) bytes.push_back(static_cast<char>(anyByte(random)));
+    return bytes;
+}
+
+std::string fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFileBytes(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace testsupport

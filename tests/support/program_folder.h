@@ -29,4 +29,11 @@ void execSql(const std::filesystem::path& file, const std::string& sql);
 // The rows of a read on a store file, every value as text (NULL as empty).
 StoreFileRows queryRows(const std::filesystem::path& file, const std::string& sql);
 
+// The bytes of a file that is not a database to this program: the header of a
+// Jet database, as the Windows programs' store begins, then random bytes.
+std::string windowsStoreBytes();
+// A file's whole content, and a file made with the given content.
+std::string fileBytes(const std::filesystem::path& file);
+void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
 }  // namespace testsupport
