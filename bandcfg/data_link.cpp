@@ -68,7 +68,7 @@ bool acknowledgesFrameInFlight(const Reply& reply) {
     const QZ274_info_class& d = DeviceImage;
     if (d.NextCommand != 0) return true;
     const Stage* stage = datalink::findStage(d.CurrentCommand);
-    return stage && reply.command() == stage->commandByte && datalink::acknowledge(*stage, reply);
+    return stage && reply.command() == datalink::commandByteOf(*stage) && datalink::acknowledge(*stage, reply);
 }
 
 // Idle, only a poll reply counts: it carries the last caller code the
@@ -89,12 +89,6 @@ void onIdleReply(const Reply& reply) {
 
 std::tm datalink::linkLocalTime() { return localClock()(); }
 
-int WriteIndexSum() {
-    const QZ274_info_class& d = DeviceImage;
-    return d.GlyphPairingIndex + d.TextPairingIndex + d.KeypadIndex + d.LabelGlyphIndex + d.KeyGlyphIndex +
-           d.StaffGlyphIndex + d.CustomKeyIndex;
-}
-
 void ResetDataLinkState() {
     DataPortReopenRequest = 0;
     DataLinkWait = 0;
@@ -107,8 +101,7 @@ void ResetDataLinkState() {
     ReportedCodeCount = 0;
     WriteNameFlag = 0;
     StaffNameToWrite.clear();
-    datalink::forgetWriteCheck();
-    datalink::forgetLastReadReply();
+    datalink::memory() = {};
 }
 
 void setDataLinkDisplay(DataLinkDisplay* d) { datalink::display() = d; }

@@ -69,8 +69,9 @@ struct DataLinkDisplay {
     virtual bool customKeysChecked() = 0;
 };
 
-// The progress of a sequence: the sum of the seven write indexes.
-int WriteIndexSum();
+// The progress of a write: every record, block and slot its stages have
+// done, the check's included. A read shares the write's indexes.
+int WriteProgress();
 
 // The link's state at process start (the display and the clock stay).
 void ResetDataLinkState();

@@ -2,6 +2,7 @@
 
 #include "bandcfg/device_image.h"
 #include "bandcfg/glyphs.h"
+#include "bandcfg/wristband_records.h"
 #include "common/messages.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/conversion.h"
@@ -11,9 +12,12 @@
 
 namespace {
 
-constexpr size_t kGlyphLabelMax = 24;  // 25-byte field with its terminator
-constexpr size_t kSentLabelMax = 9;    // the link sends ten bytes of the field
-constexpr uint8_t kGlyphMark = 0x80;
+// A drawn label fills its record with its terminator; a text label and a
+// key's name end, with their terminators, where the link stops sending the
+// record.
+constexpr size_t kGlyphLabelMax = WholeRecordSent - RecordDrawnTextAt - 1;
+constexpr size_t kSentLabelMax = TextRecordSent - RecordTextLabelAt - 1;
+constexpr size_t kSentKeyNameMax = KeyRecordSent - KeyRecordNameAt - 1;
 
 constexpr uint16_t kRoundStep = 512;
 
@@ -97,10 +101,10 @@ public:
             return;
         }
         Record32& record = image_.KeypadRecords[keypads_];
-        putU32(record, 0, id);
-        record[4] = kGlyphMark;
-        putU16(record, 5, labels_.fill());
-        putText(record, 7, name);
+        putU32(record, RecordNumberAt, id);
+        record[RecordMarkAt] = DrawnTextMark;
+        putU16(record, RecordGlyphOffsetAt, labels_.fill());
+        putText(record, RecordDrawnTextAt, name);
         image_.KeypadTextRefs[keypads_] = nameUtf8;
         labels_.render(name);
         ++keypads_;
@@ -109,7 +113,7 @@ public:
     void startKeys() { image_.KeyGlyphBytes = 0; }
 
     void addKey(const std::string& nameUtf8, uint8_t value) {
-        const std::string name = text::cutGbk(gbkText(nameUtf8), kSentLabelMax);
+        const std::string name = text::cutGbk(gbkText(nameUtf8), kSentKeyNameMax);
         ++overflow_.keyNames.of;
         if (customKeys_ >= CustomKeySlots || !keys_.fits(name)) {
             ++overflow_.keyNames.count;
@@ -121,8 +125,8 @@ public:
         image_.KeyValues[customKeys_] = value;
         image_.KeyGlyphOffsets[customKeys_] = keys_.fill();
         Record32& record = image_.CustomKeyRecords[customKeys_];
-        putU16(record, 0, keys_.fill());
-        putText(record, 2, name);
+        putU16(record, KeyRecordGlyphOffsetAt, keys_.fill());
+        putText(record, KeyRecordNameAt, name);
         keys_.render(name);
         ++customKeys_;
     }
@@ -160,10 +164,10 @@ private:
     bool addGlyphPairing(uint32_t id, const std::string& label, const std::string& labelUtf8) {
         if (glyphPairings_ >= GlyphPairingSlots || !labels_.fits(label)) return false;
         Record32& record = image_.GlyphPairingRecords[glyphPairings_];
-        putU32(record, 0, id);
-        record[4] = kGlyphMark;
-        putU16(record, 5, labels_.fill());
-        putText(record, 7, label);
+        putU32(record, RecordNumberAt, id);
+        record[RecordMarkAt] = DrawnTextMark;
+        putU16(record, RecordGlyphOffsetAt, labels_.fill());
+        putText(record, RecordDrawnTextAt, label);
         image_.LabelGlyphOffsets[glyphPairings_] = labels_.fill();
         image_.LabelTextRefs[glyphPairings_] = labelUtf8;
         labels_.render(label);
@@ -174,8 +178,8 @@ private:
     bool addTextPairing(uint32_t id, const std::string& label) {
         if (textPairings_ >= TextPairingSlots) return false;
         Record32& record = image_.TextPairingRecords[textPairings_];
-        putU32(record, 0, id);
-        putText(record, 4, label);
+        putU32(record, RecordNumberAt, id);
+        putText(record, RecordTextLabelAt, label);
         ++textPairings_;
         return true;
     }

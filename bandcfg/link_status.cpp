@@ -37,7 +37,7 @@ void showWriteDone(LinkStatusView& view) {
 int progressPosition() {
     const QZ274_info_class& d = DeviceImage;
     if (d.CurrentCommand == CmdReadPairing) return d.ReadGlyphSlot + d.ReadTextSlot + d.ReadKeypadSlot;
-    return WriteIndexSum() + WriteCheckSlotsRead();
+    return WriteProgress();
 }
 
 void showLinkState(LinkStatusView& view) {

@@ -10,7 +10,6 @@ namespace datalink {
 namespace {
 
 constexpr size_t kStaffNameField = 10;
-constexpr size_t kKeyRecordBytesSent = 12;
 
 void appendBigEndian16(Bytes& data, uint32_t value) {
     data.push_back(static_cast<uint8_t>(value >> 8));
@@ -76,7 +75,7 @@ uint8_t sentKeyValue(uint8_t value) { return value == 0 ? uint8_t{0xFE} : value;
 Bytes customKeyData(const QZ274_info_class& d, int32_t index) {
     const bool inRange = index >= 0 && static_cast<size_t>(index) < d.KeyValues.size();
     Bytes data = {0x00, static_cast<uint8_t>(index), sentKeyValue(inRange ? d.KeyValues[index] : 0)};
-    appendRecord(data, d.CustomKeyRecords, index, kKeyRecordBytesSent);
+    appendRecord(data, d.CustomKeyRecords, index, KeyRecordSent);
     return data;
 }
 
@@ -94,13 +93,15 @@ std::string Reply::name(size_t offset) const {
 
 std::string Reply::callerId() const {
     char hex[9];
-    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", at(6), at(7), at(8), at(9));
+    const size_t id = ReplyCallerIdAt;
+    std::snprintf(hex, sizeof hex, "%02X%02X%02X%02X", at(id), at(id + 1), at(id + 2), at(id + 3));
     return hex;
 }
 
 std::string Reply::gbkReversedCode() const {
     std::string code;
-    for (size_t i = 13; i >= 10 && at(i) != 0; --i) code.push_back(static_cast<char>(at(i)));
+    const size_t last = ReplyTextCodeAt + ReplyTextCodeBytes - 1;
+    for (size_t i = last; i >= ReplyTextCodeAt && at(i) != 0; --i) code.push_back(static_cast<char>(at(i)));
     return code;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bandcfg/device_image.h"
+#include "bandcfg/wristband_records.h"
 
 namespace datalink {
 
@@ -46,6 +47,8 @@ Bytes staffNameData(const std::string& utf8);
 // A read request for one slot: the slot as 16 bits (ORed with `highBits` in
 // its high byte), 0x00, 0x01.
 Bytes readRequestData(uint16_t slot, uint8_t highBits = 0);
+// The high bits that ask for a glyph pairing slot rather than a text one.
+inline constexpr uint8_t GlyphSlotRequest = 0x80;
 
 // 0x00, the key's index, its value byte (0 goes as 0xFE), then the first 12
 // bytes of its record.
@@ -77,8 +80,5 @@ public:
 private:
     const Bytes& bytes_;
 };
-
-// A name the wristband reports holds at most this many bytes.
-inline constexpr size_t ReplyNameBytes = 9;
 
 }  // namespace datalink

@@ -3,7 +3,7 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/sequence.h"
-#include "bandcfg/link/write_check.h"
+#include "bandcfg/wristband_records.h"
 
 #include <algorithm>
 
@@ -15,16 +15,28 @@ namespace {
 // hold records nothing.
 bool fitsList(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
-struct LastReadReply {
-    Bytes bytes;
-    bool askedAgain = false;
-};
+int pairingSlot() {
+    const QZ274_info_class& d = DeviceImage;
+    return d.ReadPhase == 0 ? d.ReadGlyphSlot : d.ReadTextSlot;
+}
 
-LastReadReply lastReadReply;
+int pairingSlots() { return DeviceImage.ReadPhase == 0 ? GlyphPairingSlots : TextPairingSlots; }
 
-void endRead() {
-    DeviceImage.ReadDone = 1;
-    endSequence(0);
+// After the last glyph slot the same stage goes on with the text slots.
+void advancePairingSlot() {
+    QZ274_info_class& d = DeviceImage;
+    if (d.ReadPhase != 0) {
+        ++d.ReadTextSlot;
+    } else if (++d.ReadGlyphSlot == GlyphPairingSlots) {
+        d.ReadPhase = 1;
+    }
+}
+
+void restartPairingSlots() {
+    QZ274_info_class& d = DeviceImage;
+    d.ReadPhase = 0;
+    d.ReadGlyphSlot = 0;
+    d.ReadTextSlot = 0;
 }
 
 }  // namespace
@@ -35,29 +47,21 @@ bool holdsKeyEntry(const Reply& reply) { return reply.at(3) > 0; }
 // The reply is remembered across stages: a late repeat of a stage's last
 // reply arrives while the next stage asks for its first slot.
 bool repeatsLastReadReply(const Reply& reply, bool suspect) {
-    LastReadReply& last = lastReadReply;
+    LastReadReply& last = memory().lastRead;
     const bool repeated = suspect && !last.askedAgain && last.bytes == reply.bytes();
     last.askedAgain = repeated;
     if (!repeated) last.bytes = reply.bytes();
     return repeated;
 }
 
-void forgetLastReadReply() { lastReadReply = LastReadReply{}; }
+Position pairingSlotsRead() { return {pairingSlot, pairingSlots, advancePairingSlot, restartPairingSlots}; }
 
-int readPairingSlot() {
+Bytes pairingReadRequest() {
     const QZ274_info_class& d = DeviceImage;
-    return d.ReadPhase == 0 ? d.ReadGlyphSlot : d.ReadTextSlot;
+    return d.ReadPhase == 0 ? readRequestData(d.ReadGlyphSlot, GlyphSlotRequest) : readRequestData(d.ReadTextSlot);
 }
 
-int readPairingSlots() { return DeviceImage.ReadPhase == 0 ? GlyphPairingSlots : TextPairingSlots; }
-
-void advanceReadPairingSlot() {
-    QZ274_info_class& d = DeviceImage;
-    if (d.ReadPhase == 0)
-        ++d.ReadGlyphSlot;
-    else
-        ++d.ReadTextSlot;
-}
+bool readsCustomKeys() { return display() ? display()->customKeysChecked() : true; }
 
 bool takeReadPairing(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
@@ -66,7 +70,7 @@ bool takeReadPairing(const Reply& reply) {
     if (d.ReadPhase == 0 && fitsList(d.GlyphPairingIndex, d.ReadBackGlyphList.size())) {
         auto& row = d.ReadBackGlyphList[d.GlyphPairingIndex];
         row[0] = reply.callerId();
-        if (reply.at(10) == 0x80) row[1] = reply.name(13);
+        if (reply.at(ReplyMarkAt) == DrawnTextMark) row[1] = reply.name(ReplyDrawnLabelAt);
         ++d.GlyphPairingIndex;
     } else if (d.ReadPhase != 0 && fitsList(d.TextPairingIndex, d.ReadBackTextList.size())) {
         auto& row = d.ReadBackTextList[d.TextPairingIndex];
@@ -82,8 +86,8 @@ bool takeReadKeypad(const Reply& reply) {
     if (repeatsLastReadReply(reply, holdsEntry(reply))) return false;
     if (holdsEntry(reply) && fitsList(d.KeypadIndex, d.ReadBackKeypadList.size())) {
         auto& row = d.ReadBackKeypadList[d.KeypadIndex];
-        row[0] = std::to_string(reply.at(6) * 256 + reply.at(7));
-        row[1] = reply.name(8);
+        row[0] = std::to_string(reply.at(ReplyKeypadNumberAt) * 256 + reply.at(ReplyKeypadNumberAt + 1));
+        row[1] = reply.name(ReplyKeypadNameAt);
         ++d.KeypadIndex;
     }
     return true;
@@ -93,31 +97,12 @@ bool takeReadCustomKey(const Reply& reply) {
     QZ274_info_class& d = DeviceImage;
     if (repeatsLastReadReply(reply, holdsKeyEntry(reply))) return false;
     if (holdsKeyEntry(reply) && fitsList(d.CustomKeyIndex, d.KeyValues.size())) {
-        d.KeyValues[d.CustomKeyIndex] = reply.at(6);
-        d.ReadBackKeyList[d.CustomKeyIndex][1] = reply.name(7);
+        d.KeyValues[d.CustomKeyIndex] = reply.at(ReplyKeyValueAt);
+        d.ReadBackKeyList[d.CustomKeyIndex][1] = reply.name(ReplyKeyNameAt);
         ++d.CustomKeyIndex;
     }
     return true;
 }
-
-// After the glyph slots the same stage goes on with the text slots.
-void afterReadPairing() {
-    QZ274_info_class& d = DeviceImage;
-    if (d.ReadPhase == 0)
-        d.ReadPhase = 1;
-    else
-        endSequence(CmdReadKeypadInfo);
-}
-
-void afterReadKeypads() {
-    const bool customKeys = display() ? display()->customKeysChecked() : true;
-    if (customKeys)
-        endSequence(CmdReadCustomKeys);
-    else
-        endRead();
-}
-
-void afterReadCustomKeys() { endRead(); }
 
 }  // namespace datalink
 
@@ -134,8 +119,7 @@ int StartWristbandRead() {
     d.CustomKeyIndex = 0;
     d.NextCommand = CmdReadPairing;
     d.ReadDone = 0;
-    datalink::forgetLastReadReply();
-    datalink::forgetWriteCheck();
+    datalink::memory() = {};
     return GlyphPairingSlots + TextPairingSlots;
 }
 

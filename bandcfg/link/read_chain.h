@@ -4,14 +4,15 @@
 // use, its custom key slots. Every slot is asked for in turn; an entry is
 // recorded at the next free row of its list, so the lists stay packed.
 
-#include "bandcfg/link/frames.h"
+#include "bandcfg/link/stages.h"
 
 namespace datalink {
 
 // The pairing stage reads the glyph slots first, then the text slots.
-int readPairingSlot();
-int readPairingSlots();
-void advanceReadPairingSlot();
+Position pairingSlotsRead();
+Bytes pairingReadRequest();
+// The custom key slots are read while custom key values are in use.
+bool readsCustomKeys();
 
 // What each reply brings into the read-back lists.
 bool takeReadPairing(const Reply& reply);
@@ -31,11 +32,5 @@ bool holdsKeyEntry(const Reply& reply);
 // whether this reply may be such a repeat at all: a read takes only entries
 // for repeats, since empty slots in a row all answer alike.
 bool repeatsLastReadReply(const Reply& reply, bool suspect);
-void forgetLastReadReply();
-
-// What follows each stage's last slot.
-void afterReadPairing();
-void afterReadKeypads();
-void afterReadCustomKeys();
 
 }  // namespace datalink

@@ -5,14 +5,18 @@
 
 namespace datalink {
 
-void endSequence(uint8_t next) {
+void moveTo(uint8_t stage) { DeviceImage.NextCommand = stage; }
+
+void endSequence() {
     DeviceImage.CurrentCommand = 0;
     DeviceImage.FailCount = 0;
     DataLinkBusy = 0;
-    if (next != 0) DeviceImage.NextCommand = next;
 }
 
-void chainTo(uint8_t next) { DeviceImage.NextCommand = next; }
+SequenceMemory& memory() {
+    static SequenceMemory kept;
+    return kept;
+}
 
 DataLinkDisplay*& display() {
     static DataLinkDisplay* installed = nullptr;

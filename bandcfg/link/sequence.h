@@ -1,17 +1,52 @@
 #pragma once
-// What a reply handler does to the running sequence, and what it shows.
+// A running sequence: how it moves to its next stage or ends, what it keeps
+// besides the device image, and what it shows.
 
 #include <cstdint>
+
+#include "bandcfg/link/frames.h"
 
 struct DataLinkDisplay;
 
 namespace datalink {
 
-// The sequence is over, with no failed step left counted; the named stage,
-// if any, starts a new one at once (in the same step).
-void endSequence(uint8_t next);
-// The sequence stays busy and switches to the named stage in this step.
-void chainTo(uint8_t next);
+// Moves the running sequence to the named stage; the sender sends its first
+// frame in this same step. The one way from a stage to the next.
+void moveTo(uint8_t stage);
+// The sequence is over, with no failed step left counted; the link goes back
+// to polling in this same step.
+void endSequence();
+
+// One list the check that ends a write reads back: the slots the write
+// filled, the slots read (those, and after the pairing clear the first slot
+// past them unless the list is full) and the slot read next.
+struct CheckedList {
+    int filled = 0;
+    int read = 0;
+    int slot = 0;
+};
+
+struct WriteCheckPlan {
+    CheckedList glyphPairings;
+    CheckedList textPairings;
+    CheckedList keypads;
+    CheckedList customKeys;
+};
+
+// The read reply before this one, and whether its slot was asked for again.
+struct LastReadReply {
+    Bytes bytes;
+    bool askedAgain = false;
+};
+
+// What a sequence keeps besides the device image. A write's start sets the
+// check's plan and forgets the last reply; a read's start and the link's
+// reset forget both.
+struct SequenceMemory {
+    WriteCheckPlan check;
+    LastReadReply lastRead;
+};
+SequenceMemory& memory();
 
 // The display the main window installed, or nullptr.
 DataLinkDisplay*& display();

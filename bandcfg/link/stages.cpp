@@ -1,20 +1,24 @@
 #include "bandcfg/link/stages.h"
 
 #include <algorithm>
+#include <span>
+#include <type_traits>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/read_chain.h"
+#include "bandcfg/link/sequence.h"
 #include "bandcfg/link/write_chain.h"
 #include "bandcfg/link/write_check.h"
+#include "bandcfg/wristband_records.h"
 
 namespace datalink {
 
 namespace {
 
-QZ274_info_class& d() { return DeviceImage; }
+using Image = QZ274_info_class;
 
-Bytes none() { return {}; }
+Image& d() { return DeviceImage; }
 
 // Frames per stage: records every 2 ticks, glyph blocks, the name and the
 // idle frames every 10, the clears every 20.
@@ -22,96 +26,207 @@ constexpr int32_t kRecordWait = 2;
 constexpr int32_t kBlockWait = 10;
 constexpr int32_t kClearWait = 20;
 
-// Bytes sent of each record: whole glyph pairing and keypad records, the ID
-// and a label of up to 9 bytes of a text pairing record.
-constexpr size_t kWholeRecord = 32;
-constexpr size_t kTextRecordSent = 14;
+// A stage that goes through the records or blocks of the image one by one:
+// its index is the member Index, and it sends as many as the member Count
+// holds (or the number Count).
+template <auto Index, auto Count>
+Position over() {
+    return {[] { return static_cast<int>(d().*Index); },
+            [] {
+                if constexpr (std::is_member_object_pointer_v<decltype(Count)>)
+                    return static_cast<int>(d().*Count);
+                else
+                    return static_cast<int>(Count);
+            },
+            [] { ++(d().*Index); }, [] { d().*Index = 0; }};
+}
 
-// Long rows give each field a line of its own, so that the columns read down.
+// Whether the image holds any of what the member counts.
+template <auto Count>
+bool any() {
+    return d().*Count > 0;
+}
+
+// A stage that a write only starts with: it never follows another.
+bool onlyFirst() { return false; }
+
+// The staff name always has its glyphs follow, at least block 0 of them.
+int staffGlyphBlocks() { return std::max(int{d().StaffGlyphBlocks}, 1); }
+
+// The rows keep one field a line where they are long, so that they read down.
 // clang-format off
 const Stage kStages[] = {
     // Idle frames: their replies are read by the idle handling, not here.
-    {CmdPoll, 0x01, kBlockWait, nullptr, nullptr, none, nullptr, nullptr, nullptr},
-    {CmdSetClock, 0x28, kBlockWait, nullptr, nullptr, [] { return clockData(linkLocalTime()); }, nullptr, nullptr,
-     nullptr},
+    {.value = CmdPoll, .wait = kBlockWait},
+    {.value = CmdSetClock, .wait = kBlockWait, .data = [] { return clockData(linkLocalTime()); }},
 
     // Writing a wristband.
-    {CmdClearPairing, 0x10, kClearWait, nullptr, nullptr, none, takeClearStatus, nullptr, afterClearPairing},
-    {CmdWriteGlyphPairing, 0x03, kRecordWait,
-     [] { return int{d().GlyphPairingIndex}; },
-     [] { return int{d().GlyphPairingCount}; },
-     [] { return recordData(d().GlyphPairingIndex, d().GlyphPairingRecords, kWholeRecord); },
-     nullptr, [] { ++d().GlyphPairingIndex; }, afterGlyphPairing},
-    {CmdWritePairing, 0x03, kRecordWait,
-     [] { return int{d().TextPairingIndex}; },
-     [] { return int{d().TextPairingCount}; },
-     [] { return recordData(d().TextPairingIndex, d().TextPairingRecords, kTextRecordSent); },
-     nullptr, [] { ++d().TextPairingIndex; }, afterTextPairing},
-    {CmdWriteLabelGlyphs, 0x14, kBlockWait,
-     [] { return int{d().LabelGlyphIndex}; },
-     [] { return int{d().LabelGlyphBlocks}; },
-     [] { return glyphBlockData(d().LabelGlyphArea, d().LabelGlyphIndex); },
-     nullptr, [] { ++d().LabelGlyphIndex; }, afterLabelGlyphs},
-    {CmdWriteKeypadInfo, 0x16, kRecordWait,
-     [] { return int{d().KeypadIndex}; },
-     [] { return int{d().KeypadRecordCount}; },
-     [] { return recordData(d().KeypadIndex, d().KeypadRecords, kWholeRecord); },
-     nullptr, [] { ++d().KeypadIndex; }, afterKeypads},
-    {CmdWritePagerId, 0x26, kRecordWait, nullptr, nullptr,
-     [] { return Bytes{static_cast<uint8_t>(d().TargetPagerId >> 8), static_cast<uint8_t>(d().TargetPagerId)}; },
-     nullptr, nullptr, afterPagerId},
-    {CmdClearCustomKeys, 0x20, kClearWait, nullptr, nullptr, none, nullptr, nullptr, afterClearCustomKeys},
-    {CmdWriteCustomKey, 0x23, kRecordWait,
-     [] { return int{d().CustomKeyIndex}; },
-     [] { return int{d().CustomKeyCount}; },
-     [] { return customKeyData(d(), d().CustomKeyIndex); },
-     nullptr, [] { ++d().CustomKeyIndex; }, afterCustomKeys},
-    {CmdWriteKeyGlyphs, 0x24, kBlockWait,
-     [] { return int{d().KeyGlyphIndex}; },
-     [] { return int{d().KeyGlyphBlocks}; },
-     [] { return glyphBlockData(d().KeyGlyphArea, d().KeyGlyphIndex); },
-     nullptr, [] { ++d().KeyGlyphIndex; }, afterKeyGlyphs},
-    {CmdWriteStaffName, 0x36, kBlockWait, nullptr, nullptr, [] { return staffNameData(StaffNameToWrite); },
-     nullptr, nullptr, afterStaffName},
-    // At least block 0 of the name's glyphs goes, also for a name without any.
-    {CmdWriteStaffGlyphs, 0x34, kBlockWait,
-     [] { return int{d().StaffGlyphIndex}; },
-     [] { return std::max(int{d().StaffGlyphBlocks}, 1); },
-     [] { return glyphBlockData(d().StaffGlyphArea, d().StaffGlyphIndex); },
-     nullptr, [] { ++d().StaffGlyphIndex; }, afterStaffGlyphs},
-
-    // Reading a wristband back.
-    {CmdReadPairing, 0x02, kRecordWait, readPairingSlot, readPairingSlots,
-     [] {
-         return d().ReadPhase == 0 ? readRequestData(d().ReadGlyphSlot, 0x80) : readRequestData(d().ReadTextSlot);
-     },
-     takeReadPairing, advanceReadPairingSlot, afterReadPairing},
-    {CmdReadKeypadInfo, 0x12, kRecordWait,
-     [] { return int{d().ReadKeypadSlot}; },
-     [] { return KeypadSlots; },
-     [] { return readRequestData(d().ReadKeypadSlot); },
-     takeReadKeypad, [] { ++d().ReadKeypadSlot; }, afterReadKeypads},
-    {CmdReadCustomKeys, 0x22, kRecordWait,
-     [] { return int{d().ReadKeySlot}; },
-     [] { return CustomKeySlots; },
-     [] { return readRequestData(d().ReadKeySlot); },
-     takeReadCustomKey, [] { ++d().ReadKeySlot; }, afterReadCustomKeys},
+    {.value = CmdClearPairing, .wait = kClearWait, .take = clearReported, .sends = onlyFirst,
+     .end = endClearPairing},
+    {.value = CmdWriteGlyphPairing,
+     .commandByte = CmdWritePairing,
+     .wait = kRecordWait,
+     .position = over<&Image::GlyphPairingIndex, &Image::GlyphPairingCount>(),
+     .data = [] { return recordData(d().GlyphPairingIndex, d().GlyphPairingRecords, WholeRecordSent); },
+     .sends = any<&Image::GlyphPairingCount>,
+     .end = endGlyphPairing,
+     .counted = true},
+    {.value = CmdWritePairing,
+     .wait = kRecordWait,
+     .position = over<&Image::TextPairingIndex, &Image::TextPairingCount>(),
+     .data = [] { return recordData(d().TextPairingIndex, d().TextPairingRecords, TextRecordSent); },
+     .sends = any<&Image::TextPairingCount>,
+     .end = endTextPairing,
+     .counted = true},
+    {.value = CmdWriteLabelGlyphs,
+     .wait = kBlockWait,
+     .position = over<&Image::LabelGlyphIndex, &Image::LabelGlyphBlocks>(),
+     .data = [] { return glyphBlockData(d().LabelGlyphArea, d().LabelGlyphIndex); },
+     .sends = any<&Image::LabelGlyphBlocks>,
+     .begin = beginLabelGlyphs,
+     .end = endLabelGlyphs,
+     .counted = true},
+    {.value = CmdWriteKeypadInfo,
+     .wait = kRecordWait,
+     .position = over<&Image::KeypadIndex, &Image::KeypadRecordCount>(),
+     .data = [] { return recordData(d().KeypadIndex, d().KeypadRecords, WholeRecordSent); },
+     .sends = any<&Image::KeypadRecordCount>,
+     .end = endKeypads,
+     .counted = true},
+    {.value = CmdWritePagerId, .wait = kRecordWait, .data = pagerIdData},
+    {.value = CmdClearCustomKeys, .wait = kClearWait, .sends = onlyFirst},
+    {.value = CmdWriteCustomKey,
+     .wait = kRecordWait,
+     .position = over<&Image::CustomKeyIndex, &Image::CustomKeyCount>(),
+     .data = [] { return customKeyData(d(), d().CustomKeyIndex); },
+     .sends = any<&Image::CustomKeyCount>,
+     .counted = true},
+    // The keys' glyphs go only with the keys.
+    {.value = CmdWriteKeyGlyphs,
+     .wait = kBlockWait,
+     .position = over<&Image::KeyGlyphIndex, &Image::KeyGlyphBlocks>(),
+     .data = [] { return glyphBlockData(d().KeyGlyphArea, d().KeyGlyphIndex); },
+     .sends = [] { return any<&Image::CustomKeyCount>() && any<&Image::KeyGlyphBlocks>(); },
+     .end = endKeyGlyphs,
+     .counted = true},
+    {.value = CmdWriteStaffName, .wait = kBlockWait, .data = [] { return staffNameData(StaffNameToWrite); },
+     .sends = writesStaffName},
+    {.value = CmdWriteStaffGlyphs,
+     .wait = kBlockWait,
+     .position = {[] { return int{d().StaffGlyphIndex}; }, staffGlyphBlocks, [] { ++d().StaffGlyphIndex; },
+                  [] { d().StaffGlyphIndex = 0; }},
+     .data = [] { return glyphBlockData(d().StaffGlyphArea, d().StaffGlyphIndex); },
+     .sends = writesStaffName,
+     .end = endStaffGlyphs},
 
     // Reading back what a write filled, before it is reported done.
-    {CmdCheckGlyphPairing, 0x02, kRecordWait, checkSlot, checkGlyphPairings,
-     [] { return readRequestData(static_cast<uint16_t>(checkSlot()), 0x80); },
-     takeCheckGlyphPairing, advanceCheckSlot, afterCheckStage},
-    {CmdCheckTextPairing, 0x02, kRecordWait, checkSlot, checkTextPairings,
-     [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
-     takeCheckTextPairing, advanceCheckSlot, afterCheckStage},
-    {CmdCheckKeypads, 0x12, kRecordWait, checkSlot, checkKeypads,
-     [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
-     takeCheckKeypad, advanceCheckSlot, afterCheckStage},
-    {CmdCheckCustomKeys, 0x22, kRecordWait, checkSlot, checkCustomKeys,
-     [] { return readRequestData(static_cast<uint16_t>(checkSlot())); },
-     takeCheckCustomKey, advanceCheckSlot, afterCheckStage},
+    {.value = CmdCheckGlyphPairing,
+     .commandByte = CmdReadPairing,
+     .wait = kRecordWait,
+     .position = glyphPairingCheck(),
+     .data = [] { return readRequestData(static_cast<uint16_t>(glyphPairingCheck().index()), GlyphSlotRequest); },
+     .take = takeCheckGlyphPairing,
+     .sends = checksGlyphPairings,
+     .counted = true},
+    {.value = CmdCheckTextPairing,
+     .commandByte = CmdReadPairing,
+     .wait = kRecordWait,
+     .position = textPairingCheck(),
+     .data = [] { return readRequestData(static_cast<uint16_t>(textPairingCheck().index())); },
+     .take = takeCheckTextPairing,
+     .sends = checksTextPairings,
+     .counted = true},
+    {.value = CmdCheckKeypads,
+     .commandByte = CmdReadKeypadInfo,
+     .wait = kRecordWait,
+     .position = keypadCheck(),
+     .data = [] { return readRequestData(static_cast<uint16_t>(keypadCheck().index())); },
+     .take = takeCheckKeypad,
+     .sends = checksKeypads,
+     .counted = true},
+    {.value = CmdCheckCustomKeys,
+     .commandByte = CmdReadCustomKeys,
+     .wait = kRecordWait,
+     .position = customKeyCheck(),
+     .data = [] { return readRequestData(static_cast<uint16_t>(customKeyCheck().index())); },
+     .take = takeCheckCustomKey,
+     .sends = checksCustomKeys,
+     .counted = true},
+
+    // Reading a wristband back.
+    {.value = CmdReadPairing,
+     .wait = kRecordWait,
+     .position = pairingSlotsRead(),
+     .data = pairingReadRequest,
+     .take = takeReadPairing},
+    {.value = CmdReadKeypadInfo,
+     .wait = kRecordWait,
+     .position = over<&Image::ReadKeypadSlot, KeypadSlots>(),
+     .data = [] { return readRequestData(d().ReadKeypadSlot); },
+     .take = takeReadKeypad},
+    {.value = CmdReadCustomKeys,
+     .wait = kRecordWait,
+     .position = over<&Image::ReadKeySlot, CustomKeySlots>(),
+     .data = [] { return readRequestData(d().ReadKeySlot); },
+     .take = takeReadCustomKey,
+     .sends = readsCustomKeys},
 };
 // clang-format on
+
+// A sequence: its stages in the order they go, each passed over when it has
+// nothing to send, and the flag that reports it done after the last.
+struct Sequence {
+    std::span<const uint8_t> order;
+    uint8_t Image::*done;
+};
+
+// A write starts with one of the clears or with the pager ID (see
+// StartImageWrite) and ends with the check that reads back what it filled.
+// clang-format off
+constexpr uint8_t kWriteOrder[] = {
+    CmdClearPairing,        // a write of pairing or keypad records starts here
+    CmdWriteGlyphPairing,
+    CmdWritePairing,
+    CmdWriteLabelGlyphs,
+    CmdWriteKeypadInfo,
+    CmdWritePagerId,        // a write of the pager ID alone starts here
+    CmdClearCustomKeys,     // a write of custom keys alone starts here
+    CmdWriteCustomKey,
+    CmdWriteKeyGlyphs,
+    CmdWriteStaffName,
+    CmdWriteStaffGlyphs,
+    CmdCheckGlyphPairing,
+    CmdCheckTextPairing,
+    CmdCheckKeypads,
+    CmdCheckCustomKeys,
+};
+// clang-format on
+constexpr uint8_t kReadOrder[] = {CmdReadPairing, CmdReadKeypadInfo, CmdReadCustomKeys};
+
+const Sequence kSequences[] = {{kWriteOrder, &Image::WriteDone}, {kReadOrder, &Image::ReadDone}};
+
+const Stage& stageOf(uint8_t value) { return *findStage(value); }
+
+bool hasAnythingToSend(const Stage& stage) { return !stage.sends || stage.sends(); }
+
+// The stage after `stage` in its sequence, and the sequence is over when
+// none is left that has anything to send.
+void moveOnFrom(const Stage& stage) {
+    for (const Sequence& sequence : kSequences) {
+        const auto at = std::find(sequence.order.begin(), sequence.order.end(), stage.value);
+        if (at == sequence.order.end()) continue;
+        for (auto later = at + 1; later != sequence.order.end(); ++later) {
+            const Stage& next = stageOf(*later);
+            if (!hasAnythingToSend(next)) continue;
+            if (next.begin) next.begin();
+            moveTo(next.value);
+            return;
+        }
+        d().*sequence.done = 1;
+        break;
+    }
+    endSequence();
+}
 
 }  // namespace
 
@@ -121,22 +236,47 @@ const Stage* findStage(uint8_t value) {
     return nullptr;
 }
 
+uint8_t commandByteOf(const Stage& stage) { return stage.commandByte != 0 ? stage.commandByte : stage.value; }
+
 bool hasFrameToSend(const Stage& stage) {
-    if (!stage.index) return true;
-    const int index = stage.index();
-    return index >= 0 && index < stage.count();
+    if (!stage.position.index) return true;
+    const int index = stage.position.index();
+    return index >= 0 && index < stage.position.count();
 }
 
-Bytes frameOf(const Stage& stage) { return makeFrame(stage.commandByte, stage.data()); }
+Bytes frameOf(const Stage& stage) { return makeFrame(commandByteOf(stage), stage.data ? stage.data() : Bytes{}); }
 
 bool acknowledge(const Stage& stage, const Reply& reply) {
     if (stage.take && !stage.take(reply)) return false;
-    if (stage.advance) {
-        stage.advance();
-        if (stage.index() < stage.count()) return true;  // the stage sends its next frame
+    if (stage.position.advance) {
+        stage.position.advance();
+        if (stage.position.index() < stage.position.count()) return true;  // the stage sends its next frame
     }
-    if (stage.follow) stage.follow();
+    if (stage.end) stage.end();
+    moveOnFrom(stage);
     return true;
 }
 
+int startWriteAt(uint8_t first) {
+    int total = 0;
+    for (uint8_t value : kWriteOrder) {
+        const Stage& stage = stageOf(value);
+        if (stage.position.restart) stage.position.restart();
+        if (stage.counted) total += stage.position.count();
+    }
+    const Stage& start = stageOf(first);
+    if (start.begin) start.begin();
+    d().NextCommand = first;
+    return total;
+}
+
 }  // namespace datalink
+
+int WriteProgress() {
+    int done = 0;
+    for (uint8_t value : datalink::kWriteOrder) {
+        const datalink::Stage& stage = *datalink::findStage(value);
+        if (stage.position.index) done += stage.position.index();
+    }
+    return done;
+}

@@ -1,8 +1,12 @@
 #pragma once
 // The stages of the data link in one table: what each sends, how long it
 // waits for the reply, which record, block or slot it is at and how many it
-// has, and what follows its last acknowledgement. The sender builds frames
-// from it and the reply handling acknowledges through it.
+// has, what a reply must bring, and what it does as it begins and after its
+// last acknowledgement. The order in which a write and a read go through
+// their stages is data beside the table: after a stage's last
+// acknowledgement the sequence moves to the next stage of its order that has
+// anything to send, or is over. The sender builds frames from the table and
+// the reply handling acknowledges through it.
 
 #include <cstdint>
 
@@ -10,24 +14,39 @@
 
 namespace datalink {
 
+// Which record, block or slot a stage sends next and how many it sends, with
+// the step to the next one and the way back to the first. Empty for a stage
+// of one frame.
+struct Position {
+    int (*index)() = nullptr;
+    int (*count)() = nullptr;
+    void (*advance)() = nullptr;
+    void (*restart)() = nullptr;
+};
+
 struct Stage {
-    uint8_t value;        // what NextCommand and CurrentCommand hold
-    uint8_t commandByte;  // of its frames, and of the replies that acknowledge them
-    int32_t wait;         // ticks from sending a frame to reading its reply
-    // The record, block or slot sent next and how many the stage sends;
-    // nullptr for a stage of one frame.
-    int (*index)();
-    int (*count)();
-    Bytes (*data)();
+    uint8_t value;            // what NextCommand and CurrentCommand hold
+    uint8_t commandByte = 0;  // of its frames and their replies, where it is not the value
+    int32_t wait = 0;         // ticks from sending a frame to reading its reply
+    Position position = {};
+    Bytes (*data)() = nullptr;
     // What a reply brings before the stage moves on; false when it does not
     // move the stage (the same frame goes again). nullptr: every reply does.
-    bool (*take)(const Reply&);
-    void (*advance)();  // to the next record, block or slot; nullptr for one frame
-    void (*follow)();   // after the acknowledgement of the stage's last frame
+    bool (*take)(const Reply&) = nullptr;
+    // In a sequence: whether this stage has anything to send now. A stage
+    // that has not is passed over; nullptr: it always has.
+    bool (*sends)() = nullptr;
+    void (*begin)() = nullptr;  // as the sequence moves to it
+    void (*end)() = nullptr;    // after its last acknowledgement, before the next stage is chosen
+    // Its records, blocks or slots count towards the progress bar's end.
+    bool counted = false;
 };
 
 // The row of a stage value; nullptr when the value names no stage.
 const Stage* findStage(uint8_t value);
+
+// The command byte of the stage's frames and of the replies that acknowledge them.
+uint8_t commandByteOf(const Stage& stage);
 
 // Whether the stage's index lies within its count. A stage past its count
 // has nothing of this image to send, and sends nothing: no frame ever
@@ -39,7 +58,13 @@ bool hasFrameToSend(const Stage& stage);
 Bytes frameOf(const Stage& stage);
 
 // A good reply with the command byte of the stage's frame in flight; false
-// when it does not move the stage (the same frame goes again).
+// when it does not move the stage (the same frame goes again). After the
+// stage's last acknowledgement the sequence moves on to its next stage.
 bool acknowledge(const Stage& stage, const Reply& reply);
+
+// A write: the stage it starts with moves every index of its stages back to
+// the first, and the progress bar ends at the sum of their counted records,
+// blocks and slots, which this returns.
+int startWriteAt(uint8_t first);
 
 }  // namespace datalink

@@ -1,28 +1,29 @@
 #pragma once
-// The stages of writing a wristband, in the order a write goes: the pairing
-// list cleared, glyph and text pairing records, label glyph blocks, keypad
+// What the stages of writing a wristband send and do: the pairing list
+// cleared, glyph and text pairing records, label glyph blocks, keypad
 // records, the pager ID, custom keys and their glyph blocks, and the staff
-// name with its glyph blocks. A stage with nothing to send is skipped.
+// name with its glyph blocks. Their order is in the stage table.
 
-#include "bandcfg/link/frames.h"
+#include "bandcfg/link/stages.h"
 
 namespace datalink {
 
 // The clear's reply: status 0 means cleared; any other status leaves the
 // stage where it is, so the clear goes again.
-bool takeClearStatus(const Reply& reply);
+bool clearReported(const Reply& reply);
 
-// What follows each stage's last acknowledgement.
-void afterClearPairing();
-void afterGlyphPairing();
-void afterTextPairing();
-void afterLabelGlyphs();
-void afterKeypads();
-void afterPagerId();
-void afterClearCustomKeys();
-void afterCustomKeys();
-void afterKeyGlyphs();
-void afterStaffName();
-void afterStaffGlyphs();
+Bytes pagerIdData();
+// The staff name and its glyph blocks end a write when the name was chosen.
+bool writesStaffName();
+
+// What the write stages do as they begin and after their last acknowledgement.
+void endClearPairing();
+void endGlyphPairing();
+void endTextPairing();
+void beginLabelGlyphs();
+void endLabelGlyphs();
+void endKeypads();
+void endKeyGlyphs();
+void endStaffGlyphs();
 
 }  // namespace datalink

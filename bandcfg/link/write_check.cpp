@@ -4,6 +4,7 @@
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/read_chain.h"
 #include "bandcfg/link/sequence.h"
+#include "bandcfg/wristband_records.h"
 #include "common/messages.h"
 
 #include <string>
@@ -12,56 +13,22 @@ namespace datalink {
 
 namespace {
 
-// One list of the check: the slots the write filled, and the slots read back.
-// After the pairing clear a list's first slot past those filled is read as
-// well, and must be empty: a wristband that took the clear without emptying
-// its lists still holds an earlier wristband's callers there.
-struct CheckedList {
-    int filled = 0;
-    int read = 0;
-};
+constexpr size_t NumberBytes = 4;  // of a caller ID or keypad number in a record
 
-CheckedList filledOnly(int filled) { return {filled, filled}; }
+WriteCheckPlan& plan() { return memory().check; }
 
-CheckedList filledAndTheSlotPast(int filled, int slots) { return {filled, filled < slots ? filled + 1 : filled}; }
+CheckedList filledOnly(int filled) { return {filled, filled, 0}; }
 
-struct WriteCheck {
-    CheckedList glyphPairings;
-    CheckedList textPairings;
-    CheckedList keypads;
-    CheckedList customKeys;
-    int slot = 0;       // slot of the running check stage
-    int slotsRead = 0;  // over all check stages
-};
+// After the clear a wristband that took it without emptying its lists still
+// holds an earlier wristband's callers past those written: the first slot
+// past them is read too, unless the list is full.
+CheckedList filledAndTheSlotPast(int filled, int slots) { return {filled, filled < slots ? filled + 1 : filled, 0}; }
 
-WriteCheck plan;
-
-// Each check stage with the slots it reads, in the order they run.
-struct CheckStage {
-    uint8_t value;
-    CheckedList WriteCheck::*list;
-};
-constexpr CheckStage kCheckOrder[] = {
-    {CmdCheckGlyphPairing, &WriteCheck::glyphPairings},
-    {CmdCheckTextPairing, &WriteCheck::textPairings},
-    {CmdCheckKeypads, &WriteCheck::keypads},
-    {CmdCheckCustomKeys, &WriteCheck::customKeys},
-};
-
-// The first check stage after `after` (0: from the start) with slots to
-// read; 0 when none is left.
-uint8_t nextCheckStage(uint8_t after) {
-    bool passed = after == 0;
-    for (const CheckStage& stage : kCheckOrder) {
-        if (passed && (plan.*stage.list).read > 0) return stage.value;
-        if (stage.value == after) passed = true;
-    }
-    return 0;
-}
-
-uint8_t writeDone() {
-    DeviceImage.WriteDone = 1;
-    return 0;
+// The slots of one list of the plan, as a stage of the table counts them.
+template <CheckedList WriteCheckPlan::*List>
+Position slotsOf() {
+    return {[] { return (plan().*List).slot; }, [] { return (plan().*List).read; }, [] { ++(plan().*List).slot; },
+            [] { (plan().*List).slot = 0; }};
 }
 
 // A record's text from `offset` up to its terminator, at most `most` bytes:
@@ -79,12 +46,14 @@ bool sameBytes(const Reply& reply, size_t offset, const Record32& record, size_t
     return true;
 }
 
-const Record32& recordAt(const RecordTable& table) { return table[static_cast<size_t>(plan.slot)]; }
+const Record32& recordAt(const RecordTable& table, const CheckedList& list) {
+    return table[static_cast<size_t>(list.slot)];
+}
 
 // The wristband holds something else than was written: the write is over,
 // and not done.
 bool differs() {
-    endSequence(0);
+    endSequence();
     ShowMessage(MessageKind::LinkFailure, "手环中的数据与写入的不一致，请重新写入",
                 "The wristband does not hold what was written. Please write it again.");
     return false;
@@ -98,7 +67,7 @@ bool differs() {
 // ends as not done.
 bool judge(const Reply& reply, const CheckedList& list, bool hasEntry, bool holdsWritten) {
     if (repeatsLastReadReply(reply, true)) return false;
-    const bool filled = plan.slot < list.filled;
+    const bool filled = list.slot < list.filled;
     return (filled ? hasEntry && holdsWritten : !hasEntry) || differs();
 }
 
@@ -108,73 +77,61 @@ void planWriteCheck(const QZ274_info_class& d, bool clearsPairing) {
     const auto pairings = [clearsPairing](int filled, int slots) {
         return clearsPairing ? filledAndTheSlotPast(filled, slots) : filledOnly(filled);
     };
-    plan = WriteCheck{pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
-                      filledOnly(d.KeypadRecordCount), filledOnly(d.CustomKeyCount)};
-    forgetLastReadReply();
+    memory() = {{pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
+                 filledOnly(d.KeypadRecordCount), filledOnly(d.CustomKeyCount)},
+                {}};
 }
 
-void forgetWriteCheck() { plan = WriteCheck{}; }
-
-int writeCheckSlots() {
-    return plan.glyphPairings.read + plan.textPairings.read + plan.keypads.read + plan.customKeys.read;
-}
-
-uint8_t checkOrWriteDone() {
-    const uint8_t first = nextCheckStage(0);
-    return first != 0 ? first : writeDone();
-}
-
-int checkSlot() { return plan.slot; }
-int checkGlyphPairings() { return plan.glyphPairings.read; }
-int checkTextPairings() { return plan.textPairings.read; }
-int checkKeypads() { return plan.keypads.read; }
-int checkCustomKeys() { return plan.customKeys.read; }
-
-void advanceCheckSlot() {
-    ++plan.slot;
-    ++plan.slotsRead;
-}
+Position glyphPairingCheck() { return slotsOf<&WriteCheckPlan::glyphPairings>(); }
+Position textPairingCheck() { return slotsOf<&WriteCheckPlan::textPairings>(); }
+Position keypadCheck() { return slotsOf<&WriteCheckPlan::keypads>(); }
+Position customKeyCheck() { return slotsOf<&WriteCheckPlan::customKeys>(); }
+bool checksGlyphPairings() { return plan().glyphPairings.read > 0; }
+bool checksTextPairings() { return plan().textPairings.read > 0; }
+bool checksKeypads() { return plan().keypads.read > 0; }
+bool checksCustomKeys() { return plan().customKeys.read > 0; }
 
 bool takeCheckGlyphPairing(const Reply& reply) {
-    const Record32& record = recordAt(DeviceImage.GlyphPairingRecords);
-    return judge(reply, plan.glyphPairings, holdsEntry(reply),
-                 sameBytes(reply, 6, record, 0, 5) &&
-                     reply.gbkText(13, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
+    const CheckedList& list = plan().glyphPairings;
+    const Record32& record = recordAt(DeviceImage.GlyphPairingRecords, list);
+    return judge(
+        reply, list, holdsEntry(reply),
+        sameBytes(reply, ReplyCallerIdAt, record, RecordNumberAt, NumberBytes) &&
+            reply.at(ReplyMarkAt) == record[RecordMarkAt] &&
+            reply.gbkText(ReplyDrawnLabelAt, ReplyNameBytes) == recordText(record, RecordDrawnTextAt, ReplyNameBytes));
 }
 
 bool takeCheckTextPairing(const Reply& reply) {
-    // The wristband keeps the first four bytes of a text label, and reports
-    // them last byte first.
-    const Record32& record = recordAt(DeviceImage.TextPairingRecords);
-    return judge(reply, plan.textPairings, holdsEntry(reply),
-                 sameBytes(reply, 6, record, 0, 4) && reply.gbkReversedCode() == recordText(record, 4, 4));
+    const CheckedList& list = plan().textPairings;
+    const Record32& record = recordAt(DeviceImage.TextPairingRecords, list);
+    return judge(reply, list, holdsEntry(reply),
+                 sameBytes(reply, ReplyCallerIdAt, record, RecordNumberAt, NumberBytes) &&
+                     reply.gbkReversedCode() == recordText(record, RecordTextLabelAt, ReplyTextCodeBytes));
 }
 
 bool takeCheckKeypad(const Reply& reply) {
     // The keypad number is reported in 16 bits: the low half of the record's.
-    const Record32& record = recordAt(DeviceImage.KeypadRecords);
+    const CheckedList& list = plan().keypads;
+    const Record32& record = recordAt(DeviceImage.KeypadRecords, list);
     return judge(
-        reply, plan.keypads, holdsEntry(reply),
-        sameBytes(reply, 6, record, 2, 2) && reply.gbkText(8, ReplyNameBytes) == recordText(record, 7, ReplyNameBytes));
+        reply, list, holdsEntry(reply),
+        sameBytes(reply, ReplyKeypadNumberAt, record, RecordNumberAt + NumberBytes / 2, NumberBytes / 2) &&
+            reply.gbkText(ReplyKeypadNameAt, ReplyNameBytes) == recordText(record, RecordDrawnTextAt, ReplyNameBytes));
 }
 
 bool takeCheckCustomKey(const Reply& reply) {
     const QZ274_info_class& d = DeviceImage;
-    const Record32& record = recordAt(d.CustomKeyRecords);
-    return judge(reply, plan.customKeys, holdsKeyEntry(reply),
-                 reply.at(6) == sentKeyValue(d.KeyValues[static_cast<size_t>(plan.slot)]) &&
-                     reply.gbkText(7, ReplyNameBytes) == recordText(record, 2, ReplyNameBytes));
-}
-
-void afterCheckStage() {
-    const uint8_t next = nextCheckStage(DeviceImage.CurrentCommand);
-    plan.slot = 0;
-    if (next != 0)
-        chainTo(next);
-    else
-        endSequence(writeDone());
+    const CheckedList& list = plan().customKeys;
+    const Record32& record = recordAt(d.CustomKeyRecords, list);
+    return judge(
+        reply, list, holdsKeyEntry(reply),
+        reply.at(ReplyKeyValueAt) == sentKeyValue(d.KeyValues[static_cast<size_t>(list.slot)]) &&
+            reply.gbkText(ReplyKeyNameAt, ReplyNameBytes) == recordText(record, KeyRecordNameAt, ReplyNameBytes));
 }
 
 }  // namespace datalink
 
-int WriteCheckSlotsRead() { return datalink::plan.slotsRead; }
+int WriteCheckSlotsRead() {
+    const datalink::WriteCheckPlan& plan = datalink::memory().check;
+    return plan.glyphPairings.slot + plan.textPairings.slot + plan.keypads.slot + plan.customKeys.slot;
+}

@@ -12,33 +12,28 @@
 // offsets, a text label past its fourth byte, a name past its ninth, the
 // pager ID and the staff name.
 
-#include "bandcfg/link/frames.h"
+#include "bandcfg/link/stages.h"
 
 namespace datalink {
 
-// Remembers what the write about to start fills; `clearsPairing`: it starts
+// Plans the check of the write about to start; `clearsPairing`: it starts
 // by clearing the pairing lists.
 void planWriteCheck(const QZ274_info_class& d, bool clearsPairing);
-// Forgets the plan: nothing to check, no slot read.
-void forgetWriteCheck();
-// How many slots the check reads.
-int writeCheckSlots();
 
-// What follows a write's last stage: the first check stage, or, with nothing
-// to read back, the write reported done (0).
-uint8_t checkOrWriteDone();
+// The check stages' slots, and whether each has any to read.
+Position glyphPairingCheck();
+Position textPairingCheck();
+Position keypadCheck();
+Position customKeyCheck();
+bool checksGlyphPairings();
+bool checksTextPairings();
+bool checksKeypads();
+bool checksCustomKeys();
 
-// The check stages' slot and count, their request and reply, and what follows.
-int checkSlot();
-int checkGlyphPairings();
-int checkTextPairings();
-int checkKeypads();
-int checkCustomKeys();
-void advanceCheckSlot();
+// What each check reply must bring.
 bool takeCheckGlyphPairing(const Reply& reply);
 bool takeCheckTextPairing(const Reply& reply);
 bool takeCheckKeypad(const Reply& reply);
 bool takeCheckCustomKey(const Reply& reply);
-void afterCheckStage();
 
 }  // namespace datalink
