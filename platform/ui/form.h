@@ -20,6 +20,7 @@
 
 #include "platform/ui/caption_table.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/focus_return.h"
 
 namespace ui {
 
@@ -101,6 +102,9 @@ private:
 //
 // Escape presses the dialog's Cancel button; a dialog that names none is
 // closed as its title bar's close button closes it, if it has one.
+//
+// Once it is hidden, for good or not, the window that opened it has the
+// keyboard focus where it had it before (focus_return.h).
 class Dialog : public Form {
 public:
     ~Dialog() override;
@@ -129,11 +133,13 @@ protected:
     void setCancelButton(Button* cancel);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPointer<Form> owner_;
     QPointer<Form> opener_;
     QPointer<Button> cancel_;
+    FocusReturn focusReturn_;
 };
 
 }  // namespace ui

@@ -11,21 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWindow>
 
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "bandcall/forms/main_window.h"
@@ -44,95 +37,14 @@
 #include "common/data_port.h"
 #include "common/language.h"
 #include "common/messages.h"
+#include "desktop_support.h"
 #include "forms_test_support.h"
 #include "platform/ui/application.h"
 #include "real_message_boxes.h"
 
+using namespace desktop;
+
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// Runs an X client to its end while the program goes on taking events.
-std::string runX(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    waitFor([&] { return process.state() == QProcess::NotRunning; }, 5000);
-    return process.readAllStandardOutput().toStdString();
-}
-
-std::string xprop(const QWidget& window, const char* property) {
-    return runX("xprop", {"-id", QString::number(window.winId()), property});
-}
-
-// Shown, and framed by the window manager (a framed window has moved since).
-void waitUntilFramed(QWidget& window) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    waitFor([&] {
-        return window.frameGeometry() != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint);
-    });
-    QTest::qWait(100);
-}
-
-// The frame lies inside the screen's available area.
-void expectInsideScreen(const QWidget& window) {
-    const QRect area = window.screen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    SCOPED_TRACE(typeid(window).name());
-    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
-}
-
-// A point of a window in the X server's pixels, from the window's top-left corner.
-QStringList devicePoint(const QWidget& window, QPoint point) {
-    const qreal ratio = window.devicePixelRatioF();
-    return {QString::number(qRound(point.x() * ratio)), QString::number(qRound(point.y() * ratio))};
-}
-
-// Clicks a control's middle with the mouse, through the X server.
-void clickThroughX(const QWidget& control) {
-    const QWidget& window = *control.window();
-    const QPoint middle = control.mapTo(&window, control.rect().center());
-    runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
-                        devicePoint(window, middle) + QStringList{"click", "1"});
-}
-
-// A control wholly in sight: nothing of it is scrolled away or cut off by the
-// window, and the window lies inside the screen.
-bool inSight(const QWidget& control) {
-    const QWidget& window = *control.window();
-    return control.isVisible() && control.visibleRegion() == QRegion(control.rect()) &&
-           window.screen()->availableGeometry().contains(window.frameGeometry());
-}
-
-enum class Wheel { Up = 4, Down = 5 };
-
-// Turns the mouse wheel, notch by notch through the X server, over a spot of
-// the window's lower left corner where no control lies, until `done`.
-bool wheelUntil(QWidget& window, Wheel wheel, const std::function<bool()>& done) {
-    const QPoint spot(20, window.height() - 40);
-    for (int notch = 0; notch < 40 && !done(); ++notch) {
-        runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
-                            devicePoint(window, spot) +
-                            QStringList{"click", QString::number(static_cast<int>(wheel))});
-        QTest::qWait(30);
-    }
-    return done();
-}
-
-// Brings a control into sight with the mouse wheel, scrolling down first.
-bool scrollIntoSight(QWidget& control) {
-    QWidget& window = *control.window();
-    auto shown = [&] { return inSight(control); };
-    return wheelUntil(window, Wheel::Down, shown) || wheelUntil(window, Wheel::Up, shown);
-}
 
 // Each shown, enabled button under `parent` is scrolled into sight and pressed
 // with the mouse; its click handler, replaced here, counts the presses.
@@ -149,96 +61,6 @@ void expectEveryButtonPressable(QWidget& parent, const std::string& where) {
         control->onClick = nullptr;
     }
 }
-
-// Transient for its opener, in Qt and on the X server; a dialog with no
-// minimise or maximise button.
-void expectDialogOf(const QWidget& dialog, const QWidget& opener) {
-    SCOPED_TRACE(typeid(dialog).name());
-    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
-    EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    ASSERT_NE(dialog.windowHandle(), nullptr);
-    EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
-    const std::string transientFor = xprop(dialog, "WM_TRANSIENT_FOR");
-    EXPECT_NE(transientFor.find(QString::asprintf("0x%llx", opener.winId()).toStdString()), std::string::npos)
-        << transientFor;
-    EXPECT_NE(xprop(dialog, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
-    // Fixed size: the window manager offers neither resizing nor maximising.
-    const std::string actions = xprop(dialog, "_NET_WM_ALLOWED_ACTIONS");
-    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
-    EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
-}
-
-// The dialog of class T on screen, or nullptr.
-template <class T>
-T* shownDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
-    return nullptr;
-}
-
-void deleteDialogs() {
-    testsupport::processEvents();
-    std::vector<ui::Dialog*> dialogs;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<ui::Dialog*>(w)) dialogs.push_back(d);
-    for (ui::Dialog* d : dialogs) delete d;
-    testsupport::processEvents();
-}
-
-class Desktop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ui::setProgramFont();
-        bandcfg::ResetProgramState();
-        bandcall::ResetProgramState();
-    }
-    void TearDown() override {
-        deleteDialogs();
-        bandcfgWindow.reset();
-        bandcallWindow.reset();
-        testsupport::processEvents();
-    }
-
-    bandcfg::TForm1& startBandcfg() {
-        bandcfgWindow = std::make_unique<bandcfg::TForm1>();
-        bandcfgWindow->show();
-        waitUntilFramed(*bandcfgWindow);
-        return *bandcfgWindow;
-    }
-
-    bandcall::TForm1& startBandcall() {
-        bandcallWindow = std::make_unique<bandcall::TForm1>();
-        bandcallWindow->show();
-        waitUntilFramed(*bandcallWindow);
-        return *bandcallWindow;
-    }
-
-    // The area tab's Add dialog over the running bandcfg, framed.
-    bandcfg::TForm5* openAreaDialog() {
-        bandcfgWindow->BitBtn13Click();
-        auto* dialog = shownDialog<bandcfg::TForm5>();
-        if (dialog) waitUntilFramed(*dialog);
-        return dialog;
-    }
-
-    // Opens a dialog and checks where and how the window manager shows it.
-    template <class T>
-    T& expectDialogOpens(const std::function<void()>& open, const QWidget& opener) {
-        open();
-        T* dialog = shownDialog<T>();
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog) throw std::runtime_error("no dialog");
-        waitUntilFramed(*dialog);
-        expectDialogOf(*dialog, opener);
-        expectInsideScreen(*dialog);
-        return *dialog;
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::MessageBoxRecorder boxes;
-    std::unique_ptr<bandcfg::TForm1> bandcfgWindow;
-    std::unique_ptr<bandcall::TForm1> bandcallWindow;
-};
 
 TEST_F(Desktop, MainWindowsLieInsideTheScreen) {
     expectInsideScreen(startBandcfg());
@@ -333,8 +155,8 @@ TEST_F(Desktop, MinimisingARecordDialogMinimisesItsMainWindowWithIt) {
 // What the records store holds, every table a dialog could write.
 testsupport::StoreFileRows storeContents(const std::filesystem::path& store) {
     testsupport::StoreFileRows all;
-    for (const char* table : {"STUFF_Table", "Area_Table", "Call_Table", "KB_Table", "Key_Table", "COM_Table",
-                              "CALL_COM_Table"})
+    for (const char* table :
+         {"STUFF_Table", "Area_Table", "Call_Table", "KB_Table", "Key_Table", "COM_Table", "CALL_COM_Table"})
         for (auto& row : testsupport::queryRows(store, std::string("select * from ") + table)) all.push_back(row);
     return all;
 }
