@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QValidator>
 
@@ -162,6 +164,16 @@ void Button::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void Button::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool keyboardFocus =
+        option.state & QStyle::State_HasFocus && option.state & QStyle::State_KeyboardFocusChange;
+    if (keyboardFocus) option.features &= ~QStyleOptionButton::Flat;
+    painter.drawControl(QStyle::CE_PushButton, option);
 }
 
 CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(toQString(caption), parent) {

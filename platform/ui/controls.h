@@ -114,6 +114,10 @@ public:
 protected:
     // Enter on a focused button presses it.
     void keyPressEvent(QKeyEvent* event) override;
+    // A flat button shows the keyboard focus as the style shows it on any
+    // other button: while it has the focus from the keyboard, it is painted
+    // as one.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class CheckBox : public QCheckBox {
