@@ -174,6 +174,10 @@ void Form::resizeEvent(QResizeEvent* event) {
     if (scrollArea_) scrollArea_->setGeometry(rect());
 }
 
+void Form::scrollIntoSight(QWidget* control) {
+    if (scrollArea_) scrollArea_->ensureWidgetVisible(control, 0, 0);
+}
+
 void Form::runCreateHandler(const Handler& formCreate) { dispatch(this, formCreate); }
 
 void Form::release() {

@@ -22,6 +22,8 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/focus_return.h"
 
+class QScrollArea;
+
 namespace ui {
 
 class Button;
@@ -40,6 +42,10 @@ public:
     // fit it, its controls scrolling inside.
     void centreOnScreen();
     void centreOn(const QWidget* other);
+
+    // Scrolls a control of the window into sight, where the window's controls
+    // scroll; elsewhere every control is in sight already.
+    void scrollIntoSight(QWidget* control);
 
     // Runs the form's create handler.
     void runCreateHandler(const Handler& formCreate);
@@ -85,7 +91,7 @@ private:
     // The size the layout gives the window's client area.
     QSize layoutSize_;
     // Once the window was too large for its screen: holds the controls.
-    QWidget* scrollArea_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
     bool released_ = false;
     std::set<const Form*> disabledFor_;
     // Centred before the window manager framed it: the frame, once known, is

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <string>
@@ -41,6 +43,8 @@
 #include "forms_test_support.h"
 #include "platform/ui/application.h"
 #include "real_message_boxes.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_wristband.h"
 
 using namespace desktop;
 
@@ -87,6 +91,50 @@ TEST_F(Desktop, EveryButtonOfEveryTabCanBeScrolledIntoSightAndPressed) {
     EXPECT_TRUE(scrollIntoSight(*main.PB1));
     expectEveryButtonPressable(*main.GroupBox7, "toolbar");
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A write started from the write dialog with the keyboard, on a simulated
+// wristband at the end of the data cable: from its start to its end the
+// progress bar at the window's bottom edge is in sight, in a window whose
+// controls scroll.
+TEST_F(Desktop, TheProgressBarIsInSightWhileAWriteRuns) {
+    fixtures::DeviceFolder devices;
+    fixtures::PseudoTerminal line{devices, "ttyUSB0"};
+    fixtures::SimulatedWristband band{line};
+    QTimer service;
+    QObject::connect(&service, &QTimer::timeout, [&] { band.serviceOnce(0); });
+    service.start(5);
+    { bandcfg::TForm1 first; }  // makes the store
+    testsupport::execSql(folder.store(), "insert into COM_Table values('ttyUSB0')");
+    testsupport::execSql(folder.store(), "insert into STUFF_Table values('Ann','12','S12','F','','')");
+    for (int caller = 0; caller < 20; ++caller)
+        testsupport::execSql(folder.store(), "insert into Call_Table values('HALL','0A1B2C" +
+                                                 std::to_string(10 + caller) + "','Ann','12')");
+
+    bandcfg::TForm1& main = startBandcfg();
+    ASSERT_LT(main.height(), 602) << "the window's controls scroll";
+    ASSERT_TRUE(waitFor([&] { return main.SpeedButton5->isEnabled(); })) << "link on line";
+    ASSERT_TRUE(wheelUntil(main, Wheel::Up, [&] { return inSight(*main.SpeedButton5); }));
+    main.SpeedButton5->setFocus(Qt::TabFocusReason);
+    pressKey("Return");
+    bandcfg::TForm11* write = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (write = shownDialog<bandcfg::TForm11>()) && QApplication::activeWindow() == write; }));
+    write->BitBtn5->setFocus(Qt::TabFocusReason);
+    pressKey("Return");
+
+    ASSERT_TRUE(waitFor([&] { return main.PB1->isVisible(); }));
+    int checks = 0;
+    while (main.PB1->isVisible()) {
+        EXPECT_TRUE(inSight(*main.PB1)) << "at " << main.PB1->value() << " of " << main.PB1->maximum();
+        ++checks;
+        QTest::qWait(50);
+    }
+    EXPECT_GT(checks, 5) << "checked while the write ran";
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    service.stop();
+    main.FormClose();
+    bandcfgWindow.reset();
 }
 
 TEST_F(Desktop, BandcallsCallButtonCanBeScrolledIntoSightAndPressed) {
