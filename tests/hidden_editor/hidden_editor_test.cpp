@@ -141,6 +141,26 @@ TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEv
     EXPECT_EQ(SelectedKeySlot, 5);
 }
 
+// Every slot given the number, with every other slot holding it before,
+// the first and the last slot included: only the slot that held it loses it.
+TEST_F(HiddenEditor, AssignKeyValueTakesTheNumberFromWhicheverOtherSlotHeldIt) {
+    for (int selected = 0; selected < 5; ++selected) {
+        for (int holder = 0; holder < 5; ++holder) {
+            if (holder == selected) continue;
+            SCOPED_TRACE("slot " + std::to_string(selected + 1) + " given 9 held by slot " +
+                         std::to_string(holder + 1));
+            std::array<std::string, 5> expected = {"1", "2", "3", "4", "5"};
+            for (int i = 0; i < 5; ++i) form->KeyPanelValueEdits[i]->setText(i == holder ? "9" : expected[i]);
+            form->KeySlotRadios[selected]->click();
+
+            form->AssignKeyValue(9);
+            expected[selected] = "9";
+            expected[holder] = "0";
+            EXPECT_EQ(TextsOf(form->KeyPanelValueEdits), expected);
+        }
+    }
+}
+
 TEST_F(HiddenEditor, APressOnTheWindowBackgroundWhitensTheKeyPanel) {
     EXPECT_EQ(backgroundOf(form->KeyPanelGroups[0]), ui::White);
     for (int i = 1; i < 5; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::ButtonFace) << i;
