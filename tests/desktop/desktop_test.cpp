@@ -39,6 +39,7 @@
 #include "common/data_port.h"
 #include "common/language.h"
 #include "common/messages.h"
+#include "cut_texts.h"
 #include "desktop_support.h"
 #include "forms_test_support.h"
 #include "platform/ui/application.h"
@@ -363,6 +364,21 @@ TEST_F(Desktop, AMessageBoxIsWideEnoughForItsWholeCaption) {
         }
     }
 }
+
+// --- Texts
+
+class DesktopTexts : public Desktop, public ::testing::WithParamInterface<int> {};
+
+// Every text of every window fits its control at the session's scale, where
+// the fonts are drawn at the screen's resolution.
+TEST_P(DesktopTexts, NoTextOfAnyWindowIsCutOff) {
+    LanguageFlag = static_cast<uint8_t>(GetParam());
+    EXPECT_EQ(windowtexts::CutTextsOfEveryWindow(folder.store()), std::vector<windowtexts::CutText>{});
+    ResetLanguageFlag();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopTexts, ::testing::Values(1, 0),
+                         [](const auto& language) { return language.param == 1 ? "English" : "Chinese"; });
 
 // --- The programs on the desktop
 
