@@ -32,10 +32,9 @@ void TForm1::buildLayout() {
     ui::setTextColor(Label29, ui::Lime);
     Label29->hide();
 
-    // The list first, then the toolbar, built last: the window's first control
+    // Built last: Tab reaches the toolbar last, and the window's first control
     // in tab order, which has the focus when no other control has it, is the
-    // staff list, not a toolbar button that opens a dialog.
-    ui::setTabOrder({ListView1, CheckBox4, BitBtn24});
+    // list's All box, not a toolbar button that opens a dialog.
     buildToolbar();
 
     Timer3 = new ui::Timer(this, 1200, true);
