@@ -1,10 +1,11 @@
 // The windows of both programs under a real window manager (openbox on an X
 // server), at the scale and screen size the desktop session gives: windows
-// that fit the screen with every control within reach, dialogs transient for
-// the window that opened them, typing into a record dialog while its main
-// window is disabled, Escape in every dialog, message boxes in the program's
-// language with the title the caption asks for and room for all of it, and
-// each program's own window class. What the window manager sees is read back
+// that fit the screen with every control within reach, the progress bar of a
+// write in sight, dialogs transient for the window that opened them, typing
+// into a record dialog while its main window is disabled, Escape in every
+// dialog, message boxes in the program's language with the title the caption
+// asks for and room for all of it, no text cut off by its control, and each
+// program's own window class. What the window manager sees is read back
 // from the X server with xprop; what the user does goes through the X server
 // with xdotool.
 

@@ -59,6 +59,16 @@ T& activeDialog() {
     return *dialog;
 }
 
+// Enter on `opener` opens the dialog of class T, which comes up framed and active.
+template <class T>
+T& openWithEnter(QWidget& opener) {
+    focusOn(opener);
+    pressKey("Return");
+    T& dialog = activeDialog<T>();
+    waitUntilFramed(dialog);
+    return dialog;
+}
+
 class FocusReturn : public Desktop {
 protected:
     // bandcfg with an area, a staff member and a keypad, on the tab, with its
@@ -108,13 +118,13 @@ struct OpenedDialog {
     const char* name;
     int tab;
     std::function<QWidget&(bandcfg::TForm1&)> opener;
-    std::function<QWidget&()> active;
+    std::function<void(QWidget&)> openWithEnter;
 };
 
 template <class T>
 OpenedDialog opened(const char* name, int tab, ui::Button* bandcfg::TForm1::*opener) {
     return {name, tab, [opener](bandcfg::TForm1& main) -> QWidget& { return *(main.*opener); },
-            []() -> QWidget& { return activeDialog<T>(); }};
+            [](QWidget& button) { openWithEnter<T>(button); }};
 }
 
 void PrintTo(const OpenedDialog& dialog, std::ostream* out) { *out << dialog.name; }
@@ -127,9 +137,7 @@ class DialogFocusReturn : public FocusReturn, public ::testing::WithParamInterfa
 TEST_P(DialogFocusReturn, EscapeGivesTheFocusBackToTheButtonThatOpenedTheDialog) {
     bandcfg::TForm1& main = startOnTab(GetParam().tab);
     QWidget& opener = GetParam().opener(main);
-    focusOn(opener);
-    pressKey("Return");
-    waitUntilFramed(GetParam().active());
+    GetParam().openWithEnter(opener);
     pressKey("Escape");
     expectFocusBackOn(opener);
 }
@@ -148,9 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogFocusReturn,
 // that is not a button (the key value dialog, whose button the layout hides).
 TEST_F(FocusReturn, EveryWayOutOfARecordDialogGivesTheFocusBack) {
     bandcfg::TForm1& main = startOnTab(1);
-    focusOn(*main.BitBtn13);
-    pressKey("Return");
-    auto& area = activeDialog<bandcfg::TForm5>();
+    auto& area = openWithEnter<bandcfg::TForm5>(*main.BitBtn13);
     area.Edit1->setFocus();
     runX("xdotool", {"type", "--delay", "30", "Lobby"});
     ASSERT_TRUE(waitFor([&] { return area.Edit1->text() == "LOBBY"; }));
@@ -160,9 +166,7 @@ TEST_F(FocusReturn, EveryWayOutOfARecordDialogGivesTheFocusBack) {
     EXPECT_EQ(main.ListView4->rowCount(), 2) << "stored";
 
     main.ListView4->setRowSelected(0, true);
-    focusOn(*main.BitBtn14);
-    pressKey("Return");
-    waitUntilFramed(activeDialog<bandcfg::TForm5>());
+    openWithEnter<bandcfg::TForm5>(*main.BitBtn14);
     pressKey("alt+F4");
     expectFocusBackOn(*main.BitBtn14);
 
@@ -170,9 +174,7 @@ TEST_F(FocusReturn, EveryWayOutOfARecordDialogGivesTheFocusBack) {
     // empty ID with a box; the dialog closes behind the box.
     answerBoxesWith("Return");
     main.PageControl1->setCurrentIndex(4);
-    focusOn(*main.BitBtn9);
-    pressKey("Return");
-    waitUntilFramed(activeDialog<bandcfg::TForm8>());
+    openWithEnter<bandcfg::TForm8>(*main.BitBtn9);
     pressKey("Return");
     expectFocusBackOn(*main.BitBtn9);
     EXPECT_EQ(realBoxes->texts(), std::vector<std::string>{"Keypad ID cannot be empty"});
@@ -191,28 +193,21 @@ TEST_F(FocusReturn, EveryWayOutOfARecordDialogGivesTheFocusBack) {
 // there; the write dialog gives it back to the main window.
 TEST_F(FocusReturn, ADialogOpenedFromADialogGivesTheFocusBackToThatDialog) {
     bandcfg::TForm1& main = startOnTab(0);
-    focusOn(*main.SpeedButton5);
-    pressKey("Return");
-    auto& write = activeDialog<bandcfg::TForm11>();
-    waitUntilFramed(write);
-    focusOn(*write.BitBtn2);
-    pressKey("Return");
-    waitUntilFramed(activeDialog<bandcfg::TForm12>());
+    auto& write = openWithEnter<bandcfg::TForm11>(*main.SpeedButton5);
+    openWithEnter<bandcfg::TForm12>(*write.BitBtn2);
     pressKey("Escape");
     expectFocusBackOn(*write.BitBtn2);
     pressKey("Escape");
     expectFocusBackOn(*main.SpeedButton5);
 }
 
-// A write that starts, or a link that goes off line, takes nothing from the
-// rule: the Write Watch button gets the focus back while it is enabled; once
-// the link has disabled it, the window's first control in tab order gets it,
-// which is no button of the toolbar.
+// The link goes off line while the write dialog is open and disables the
+// Write Watch button that opened it: once the dialog closes, the window's
+// first control in tab order gets the focus, which is no button of the
+// toolbar.
 TEST_F(FocusReturn, WhenTheControlIsGoneTheWindowsFirstControlInTabOrderGetsTheFocus) {
     bandcfg::TForm1& main = startOnTab(0);
-    focusOn(*main.SpeedButton5);
-    pressKey("Return");
-    waitUntilFramed(activeDialog<bandcfg::TForm11>());
+    openWithEnter<bandcfg::TForm11>(*main.SpeedButton5);
     main.SpeedButton5->setEnabled(false);
     pressKey("Escape");
     QWidget* first = ui::FirstInTabOrder(&main);
@@ -252,10 +247,7 @@ TEST_F(FocusReturn, AMessageBoxGivesTheFocusBackWhereItWas) {
     expectFocusBackOn(*main.ListView4);
 
     main.PageControl1->setCurrentIndex(0);
-    focusOn(*main.BitBtn1);
-    pressKey("Return");
-    auto& staff = activeDialog<bandcfg::TForm4>();
-    waitUntilFramed(staff);
+    auto& staff = openWithEnter<bandcfg::TForm4>(*main.BitBtn1);
     focusOn(*staff.Edit2);
     runX("xdotool", {"type", "--delay", "30", "1234"});
     EXPECT_TRUE(waitFor([&] { return realBoxes->texts().size() == 2 && realBoxes->openNow() == 0; }));
@@ -284,9 +276,7 @@ TEST_F(FocusReturn, AControlDisabledUnderABoxLeavesTheFocusToTheFirstControlInTa
 
 TEST_F(FocusReturn, BandcallsPortDialogGivesTheFocusBack) {
     bandcall::TForm1& main = startBandcall();
-    focusOn(*main.SpeedButton1);
-    pressKey("Return");
-    waitUntilFramed(activeDialog<bandcall::TForm7>());
+    openWithEnter<bandcall::TForm7>(*main.SpeedButton1);
     pressKey("Escape");
     expectFocusBackOn(*main.SpeedButton1);
 }
