@@ -11,8 +11,6 @@ void TForm1::buildLayout() {
     ui::setBackground(this, ui::ButtonFace);
     ui::setFontPx(this, 11);
 
-    buildToolbar();
-
     CheckBox4 = ui::newCheckBox(this, "", {0, 60, 60, 17});
 
     ListView1 = new ui::ListView(this,
@@ -33,6 +31,11 @@ void TForm1::buildLayout() {
     Label29 = ui::newLabel(this, "", {535, 490, 147, 21}, {CallSentNotePixels});
     ui::setTextColor(Label29, ui::Lime);
     Label29->hide();
+
+    // Built last: Tab reaches the toolbar last, and the window's first control
+    // in tab order, which has the focus when no other control has it, is the
+    // list's All box, not a toolbar button that opens a dialog.
+    buildToolbar();
 
     Timer3 = new ui::Timer(this, 1200, true);
     Timer4 = new ui::Timer(this, 1000, false);

@@ -1,5 +1,7 @@
 #include "bandcfg/forms/keypad_choice_dialog.h"
 
+#include <algorithm>
+
 #include "bandcfg/device_image.h"
 #include "bandcfg/forms/main_window.h"
 #include "common/language.h"
@@ -7,12 +9,19 @@
 namespace bandcfg {
 namespace {
 
+constexpr int ClientWidth = 645;
+
 // Check box i stands in column i div 10 and row i mod 10 of a 5 x 10 grid.
-ui::Rect gridPlace(int i) { return {(i / 10) * 128 + 24, (i % 10) * 24 + 24, 100, 17}; }
+constexpr int ColumnPitch = 128;
+ui::Rect gridPlace(int i) { return {(i / 10) * ColumnPitch + 24, (i % 10) * 24 + 24, 100, 17}; }
+
+// A name longer than its box takes the room to the next column, or to the
+// dialog's edge, all but this gap.
+constexpr int Gap = 4;
 
 }  // namespace
 
-TForm12::TForm12(ui::Form* opener) : ui::Dialog(Form1, 645, 305, opener) {
+TForm12::TForm12(ui::Form* opener) : ui::Dialog(Form1, ClientWidth, 305, opener) {
     ui::setFontPx(this, 16);
     for (size_t i = 0; i < CheckBoxes.size(); ++i) {
         CheckBoxes[i] = new ui::CheckBox(this, "");
@@ -33,6 +42,7 @@ void TForm12::FormCreate() {
         ui::CheckBox* box = CheckBoxes[i];
         ui::place(box, gridPlace(i));
         box->setCaption(d.KeypadChoiceNames[i]);
+        box->widenToCaption(std::min(box->x() + ColumnPitch, ClientWidth) - Gap);
         box->setChecked(d.KeypadSelected[i] != 0);
         box->show();
     }

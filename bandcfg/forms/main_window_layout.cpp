@@ -45,8 +45,6 @@ void TForm1::buildLayout() {
     Image2->setPicture(DonePicture());
     Image2->hide();
 
-    buildToolbar();
-
     PageControl1 = new ui::PageControl(this);
     ui::place(PageControl1, {0, 52, 813, 537});
     ui::setFont(PageControl1, ListFont);
@@ -70,6 +68,11 @@ void TForm1::buildLayout() {
     PB1 = new ui::ProgressBar(this);
     ui::place(PB1, {0, 589, 813, 13});
     PB1->hide();
+
+    // Built after the tabs: Tab reaches the toolbar last, and the window's
+    // first control in tab order, which has the focus when no other control
+    // has it, is the tabs, not a toolbar button that opens a dialog.
+    buildToolbar();
 
     Timer1 = new ui::Timer(this, 200, true);
     Timer2 = new ui::Timer(this, 1000, false);

@@ -44,10 +44,13 @@ void TForm1::SpeedButton4Click() {
     showSequenceProgress(StartWristbandRead());
 }
 
+// The bar lies at the window's bottom edge: where the window scrolls, it is
+// brought into sight, so that the user sees the progress without scrolling.
 void TForm1::showSequenceProgress(int steps) {
     PB1->setMax(steps);
     PB1->setPosition(0);
     PB1->show();
+    scrollIntoSight(PB1);
 }
 
 void TForm1::FormClose() {

@@ -11,14 +11,18 @@
 namespace bandcfg {
 namespace {
 
+constexpr int ClientWidth = 453;
 constexpr ui::FontPx LabelFont{13};
 constexpr ui::FontPx InputFont{16};
+// The note under the name may take the dialog's width to its right, all but
+// this margin.
+constexpr int NoteMargin = 8;
 
 ui::Edit* edit(QWidget* parent, int top) { return ui::newEdit(parent, {168, top, 217, 25}, InputFont); }
 
 }  // namespace
 
-TForm4::TForm4() : ui::Dialog(Form1, 453, 430) {
+TForm4::TForm4() : ui::Dialog(Form1, ClientWidth, 430) {
     buildLayout();
     buildCaptions();
     open([this] { FormCreate(); });
@@ -78,6 +82,9 @@ void TForm4::buildCaptions() {
 
 void TForm4::FormCreate() {
     if (LanguageFlag == 1) captions_.apply(ui::Language::English);
+    // The English line, longer than the note is wide, would wrap to a third
+    // line that the note has no room for.
+    Memo1->widenToLines(ClientWidth - NoteMargin);
     if (DeviceImage.DialogMode == 0) {
         setCaption(ByLanguage("添加员工", "Add Staff"));
     } else {

@@ -19,6 +19,11 @@ void ResetStaffComboNames() { StaffComboNames.fill(""); }
 
 namespace {
 
+constexpr int ClientWidth = 475;
+// Between a check box widened to its caption and the control to its right, or
+// the dialog's edge.
+constexpr int Gap = 4;
+
 // Columns of the staff list after its running number.
 constexpr int kNameColumn = 0;
 constexpr int kPagerIdColumn = 1;
@@ -56,7 +61,7 @@ void startWrite() {
 
 }  // namespace
 
-TForm11::TForm11() : ui::Dialog(Form1, 475, 268) {
+TForm11::TForm11() : ui::Dialog(Form1, ClientWidth, 268) {
     ui::setFontPx(this, 16);
     buildLayout();
     buildCaptions();
@@ -69,7 +74,9 @@ void TForm11::buildLayout() {
     CheckBox1 = informingCheckBox(this, 80, 225);
     CheckBox2 = informingCheckBox(this, 112, 217);
     CheckBox3 = informingCheckBox(this, 144, 161);
-    BitBtn2 = ui::newButton(this, "", {328, 140, 113, 25});
+    // Its right edge in line with the staff choice's, which leaves the keypad
+    // check box beside it room for its English caption.
+    BitBtn2 = ui::newButton(this, "", {352, 140, 113, 25});
     CheckBox5 = ui::newCheckBox(this, "", {160, 176, 161, 17});
     CheckBox5->setChecked(true);
     BitBtn5 = ui::newButton(this, "", {128, 208, 89, 33});
@@ -96,6 +103,13 @@ void TForm11::buildCaptions() {
     t.add(BitBtn5, "写入手环", "Write");
     t.add(BitBtn1, "返回", "Cancel");
     t.apply(ui::Language::Chinese);
+}
+
+// A caption longer than its box ("Write Keypad information") takes the room
+// to the box's right: up to the keypad button beside it, or the dialog's edge.
+void TForm11::widenCheckBoxes() {
+    for (ui::CheckBox* box : {CheckBox1, CheckBox2, CheckBox5}) box->widenToCaption(ClientWidth - Gap);
+    CheckBox3->widenToCaption(BitBtn2->x() - Gap);
 }
 
 void TForm11::fillStaffChoice() {
@@ -126,6 +140,7 @@ void TForm11::readKeypads() {
 void TForm11::FormCreate() {
     disableOwner();
     if (LanguageFlag == 1) captions_.apply(ui::Language::English);
+    widenCheckBoxes();
     fillStaffChoice();
     readKeypads();
 }

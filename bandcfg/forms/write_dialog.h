@@ -46,6 +46,7 @@ public:
 private:
     void buildLayout();
     void buildCaptions();
+    void widenCheckBoxes();
     void fillStaffChoice();
     void readKeypads();
 };

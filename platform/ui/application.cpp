@@ -10,6 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/focus_return.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 
@@ -25,15 +26,19 @@ void showCaptionAsIs(QWidget& window) {
 // No parent widget: a dialog released while a box or file dialog is open (a
 // handler entered again from its loop may close it) would take that window out
 // of sight with it, leaving its loop running. Kept on top, and transient for
-// the window it was opened over.
+// the window it was opened over, which has the keyboard focus back where it
+// was once the box closes.
 int execOverActiveWindow(QDialog& dialog) {
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.winId();
     showCaptionAsIs(dialog);
-    if (QWidget* opener = QApplication::activeWindow())
-        dialog.windowHandle()->setTransientParent(opener->windowHandle());
-    return execModal(dialog);
+    QWidget* opener = QApplication::activeWindow();
+    if (opener) dialog.windowHandle()->setTransientParent(opener->windowHandle());
+    const FocusReturn focus(opener);
+    const int result = execModal(dialog);
+    focus.giveBack();
+    return result;
 }
 
 // The window manager draws a box's caption in its title bar, beside the

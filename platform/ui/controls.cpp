@@ -3,9 +3,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTabBar>
 #include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 namespace ui {
@@ -135,6 +138,17 @@ void Edit::mousePressEvent(QMouseEvent* event) {
 
 // --- Label, Button, CheckBox, RadioButton
 
+namespace {
+
+// A control `needed` wide where it is narrower, its left edge kept, its right
+// edge at `rightEdge` at the most.
+void widenTo(QWidget* control, int needed, int rightEdge) {
+    const int width = std::min(needed, rightEdge - control->x());
+    if (width > control->width()) control->resize(width, control->height());
+}
+
+}  // namespace
+
 Label::Label(QWidget* parent, const std::string& caption) : QLabel(toQString(caption), parent) {}
 
 void Label::setCaption(const std::string& caption) {
@@ -164,12 +178,31 @@ void Button::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
+void Button::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const bool keyboardFocus =
+        option.state & QStyle::State_HasFocus && option.state & QStyle::State_KeyboardFocusChange;
+    if (keyboardFocus) option.features &= ~QStyleOptionButton::Flat;
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
 CheckBox::CheckBox(QWidget* parent, const std::string& caption) : QCheckBox(toQString(caption), parent) {
     connect(this, &QCheckBox::toggled, this, [this] { dispatch(this, onClick); });
 }
 
 void CheckBox::setCaption(const std::string& caption) {
     setIfChanged(text(), caption, [this](const QString& c) { setText(c); });
+}
+
+// The caption is drawn in the box's contents beside the indicator.
+void CheckBox::widenToCaption(int rightEdge) {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this).width();
+    const int shortBy = fontMetrics().horizontalAdvance(text()) - room;
+    if (shortBy > 0) widenTo(this, width() + shortBy, rightEdge);
 }
 
 void CheckBox::mousePressEvent(QMouseEvent* event) {
@@ -219,6 +252,16 @@ void Memo::setLines(const std::vector<std::string>& lines) {
 
 void Memo::setText(const std::string& text) {
     setIfChanged(toPlainText(), text, [this](const QString& t) { setPlainText(t); });
+}
+
+// A line wraps where it is wider than the document's width, which leaves
+// room for the cursor beside the text.
+void Memo::widenToLines(int rightEdge) {
+    int widest = 0;
+    for (const QString& line : toPlainText().split('\n'))
+        widest = std::max(widest, fontMetrics().horizontalAdvance(line));
+    const int margins = 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth() + cursorWidth();
+    widenTo(this, widest + margins, rightEdge);
 }
 
 std::vector<std::string> Memo::lines() const {

@@ -114,12 +114,19 @@ public:
 protected:
     // Enter on a focused button presses it.
     void keyPressEvent(QKeyEvent* event) override;
+    // A flat button shows the keyboard focus as the style shows it on any
+    // other button: while it has the focus from the keyboard, it is painted
+    // as one.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 class CheckBox : public QCheckBox {
 public:
     CheckBox(QWidget* parent, const std::string& caption);
     void setCaption(const std::string& caption);
+    // Widens the box, its left edge kept, when its caption needs more room
+    // than it has, up to `rightEdge` in its parent at the most.
+    void widenToCaption(int rightEdge);
     Handler onClick;      // the checked state changed, by the user or by code
     Handler onMouseDown;  // any mouse button, before the click toggles the box
 
@@ -150,6 +157,10 @@ public:
     // The lines of a text, one per "\n".
     void setText(const std::string& text);
     std::vector<std::string> lines() const;
+    // Widens the note, its left edge kept, when one of its lines needs more
+    // room than it has and would wrap, up to `rightEdge` in its parent at the
+    // most.
+    void widenToLines(int rightEdge);
 };
 
 class GroupBox : public QFrame {

@@ -174,6 +174,10 @@ void Form::resizeEvent(QResizeEvent* event) {
     if (scrollArea_) scrollArea_->setGeometry(rect());
 }
 
+void Form::scrollIntoSight(QWidget* control) {
+    if (scrollArea_) scrollArea_->ensureWidgetVisible(control, 0, 0);
+}
+
 void Form::runCreateHandler(const Handler& formCreate) { dispatch(this, formCreate); }
 
 void Form::release() {
@@ -237,6 +241,9 @@ Dialog::~Dialog() {
 }
 
 void Dialog::open(const Handler& formCreate, Centre centre) {
+    // Noted before the create handler, which may disable the opener and so
+    // take the focus from it.
+    focusReturn_ = FocusReturn(opener_);
     runCreateHandler(formCreate);
     if (opener_) {
         opener_->winId();
@@ -279,6 +286,14 @@ void Dialog::keyPressEvent(QKeyEvent* event) {
         cancel_->click();
     else if (windowFlags().testFlag(Qt::WindowCloseButtonHint))
         close();
+}
+
+// A dialog hidden by its own handler has its owner enabled again only after
+// it is hidden; the focus goes back once that handler has returned. A window
+// minimised by the window manager keeps its focus where it is.
+void Dialog::hideEvent(QHideEvent* event) {
+    Form::hideEvent(event);
+    if (!event->spontaneous()) focusReturn_.giveBackLater();
 }
 
 }  // namespace ui

@@ -20,6 +20,9 @@
 
 #include "platform/ui/caption_table.h"
 #include "platform/ui/event_loop.h"
+#include "platform/ui/focus_return.h"
+
+class QScrollArea;
 
 namespace ui {
 
@@ -39,6 +42,10 @@ public:
     // fit it, its controls scrolling inside.
     void centreOnScreen();
     void centreOn(const QWidget* other);
+
+    // Scrolls a control of the window into sight, where the window's controls
+    // scroll; elsewhere every control is in sight already.
+    void scrollIntoSight(QWidget* control);
 
     // Runs the form's create handler.
     void runCreateHandler(const Handler& formCreate);
@@ -84,7 +91,7 @@ private:
     // The size the layout gives the window's client area.
     QSize layoutSize_;
     // Once the window was too large for its screen: holds the controls.
-    QWidget* scrollArea_ = nullptr;
+    QScrollArea* scrollArea_ = nullptr;
     bool released_ = false;
     std::set<const Form*> disabledFor_;
     // Centred before the window manager framed it: the frame, once known, is
@@ -101,6 +108,9 @@ private:
 //
 // Escape presses the dialog's Cancel button; a dialog that names none is
 // closed as its title bar's close button closes it, if it has one.
+//
+// Once it is hidden, for good or not, the window that opened it has the
+// keyboard focus where it had it before (focus_return.h).
 class Dialog : public Form {
 public:
     ~Dialog() override;
@@ -129,11 +139,13 @@ protected:
     void setCancelButton(Button* cancel);
 
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QPointer<Form> owner_;
     QPointer<Form> opener_;
     QPointer<Button> cancel_;
+    FocusReturn focusReturn_;
 };
 
 }  // namespace ui

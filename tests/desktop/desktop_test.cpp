@@ -1,31 +1,27 @@
 // The windows of both programs under a real window manager (openbox on an X
 // server), at the scale and screen size the desktop session gives: windows
-// that fit the screen with every control within reach, dialogs transient for
-// the window that opened them, typing into a record dialog while its main
-// window is disabled, Escape in every dialog, message boxes in the program's
-// language with the title the caption asks for and room for all of it, and
-// each program's own window class. What the window manager sees is read back
+// that fit the screen with every control within reach, the progress bar of a
+// write in sight, dialogs transient for the window that opened them, typing
+// into a record dialog while its main window is disabled, Escape in every
+// dialog, message boxes in the program's language with the title the caption
+// asks for and room for all of it, no text cut off by its control, and each
+// program's own window class. What the window manager sees is read back
 // from the X server with xprop; what the user does goes through the X server
 // with xdotool.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
-#include <functional>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "bandcall/forms/main_window.h"
@@ -44,95 +40,17 @@
 #include "common/data_port.h"
 #include "common/language.h"
 #include "common/messages.h"
+#include "cut_texts.h"
+#include "desktop_support.h"
 #include "forms_test_support.h"
 #include "platform/ui/application.h"
 #include "real_message_boxes.h"
+#include "tests/fixtures/pseudo_terminal.h"
+#include "tests/fixtures/simulated_wristband.h"
+
+using namespace desktop;
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
-
-// Runs an X client to its end while the program goes on taking events.
-std::string runX(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    waitFor([&] { return process.state() == QProcess::NotRunning; }, 5000);
-    return process.readAllStandardOutput().toStdString();
-}
-
-std::string xprop(const QWidget& window, const char* property) {
-    return runX("xprop", {"-id", QString::number(window.winId()), property});
-}
-
-// Shown, and framed by the window manager (a framed window has moved since).
-void waitUntilFramed(QWidget& window) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    waitFor([&] {
-        return window.frameGeometry() != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint);
-    });
-    QTest::qWait(100);
-}
-
-// The frame lies inside the screen's available area.
-void expectInsideScreen(const QWidget& window) {
-    const QRect area = window.screen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
-    SCOPED_TRACE(typeid(window).name());
-    EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                      << frame.height();
-}
-
-// A point of a window in the X server's pixels, from the window's top-left corner.
-QStringList devicePoint(const QWidget& window, QPoint point) {
-    const qreal ratio = window.devicePixelRatioF();
-    return {QString::number(qRound(point.x() * ratio)), QString::number(qRound(point.y() * ratio))};
-}
-
-// Clicks a control's middle with the mouse, through the X server.
-void clickThroughX(const QWidget& control) {
-    const QWidget& window = *control.window();
-    const QPoint middle = control.mapTo(&window, control.rect().center());
-    runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
-                        devicePoint(window, middle) + QStringList{"click", "1"});
-}
-
-// A control wholly in sight: nothing of it is scrolled away or cut off by the
-// window, and the window lies inside the screen.
-bool inSight(const QWidget& control) {
-    const QWidget& window = *control.window();
-    return control.isVisible() && control.visibleRegion() == QRegion(control.rect()) &&
-           window.screen()->availableGeometry().contains(window.frameGeometry());
-}
-
-enum class Wheel { Up = 4, Down = 5 };
-
-// Turns the mouse wheel, notch by notch through the X server, over a spot of
-// the window's lower left corner where no control lies, until `done`.
-bool wheelUntil(QWidget& window, Wheel wheel, const std::function<bool()>& done) {
-    const QPoint spot(20, window.height() - 40);
-    for (int notch = 0; notch < 40 && !done(); ++notch) {
-        runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
-                            devicePoint(window, spot) +
-                            QStringList{"click", QString::number(static_cast<int>(wheel))});
-        QTest::qWait(30);
-    }
-    return done();
-}
-
-// Brings a control into sight with the mouse wheel, scrolling down first.
-bool scrollIntoSight(QWidget& control) {
-    QWidget& window = *control.window();
-    auto shown = [&] { return inSight(control); };
-    return wheelUntil(window, Wheel::Down, shown) || wheelUntil(window, Wheel::Up, shown);
-}
 
 // Each shown, enabled button under `parent` is scrolled into sight and pressed
 // with the mouse; its click handler, replaced here, counts the presses.
@@ -149,96 +67,6 @@ void expectEveryButtonPressable(QWidget& parent, const std::string& where) {
         control->onClick = nullptr;
     }
 }
-
-// Transient for its opener, in Qt and on the X server; a dialog with no
-// minimise or maximise button.
-void expectDialogOf(const QWidget& dialog, const QWidget& opener) {
-    SCOPED_TRACE(typeid(dialog).name());
-    EXPECT_EQ(dialog.windowType(), Qt::Dialog);
-    EXPECT_FALSE(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    ASSERT_NE(dialog.windowHandle(), nullptr);
-    EXPECT_EQ(dialog.windowHandle()->transientParent(), opener.windowHandle());
-    const std::string transientFor = xprop(dialog, "WM_TRANSIENT_FOR");
-    EXPECT_NE(transientFor.find(QString::asprintf("0x%llx", opener.winId()).toStdString()), std::string::npos)
-        << transientFor;
-    EXPECT_NE(xprop(dialog, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
-    // Fixed size: the window manager offers neither resizing nor maximising.
-    const std::string actions = xprop(dialog, "_NET_WM_ALLOWED_ACTIONS");
-    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
-    EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
-}
-
-// The dialog of class T on screen, or nullptr.
-template <class T>
-T* shownDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
-    return nullptr;
-}
-
-void deleteDialogs() {
-    testsupport::processEvents();
-    std::vector<ui::Dialog*> dialogs;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<ui::Dialog*>(w)) dialogs.push_back(d);
-    for (ui::Dialog* d : dialogs) delete d;
-    testsupport::processEvents();
-}
-
-class Desktop : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ui::setProgramFont();
-        bandcfg::ResetProgramState();
-        bandcall::ResetProgramState();
-    }
-    void TearDown() override {
-        deleteDialogs();
-        bandcfgWindow.reset();
-        bandcallWindow.reset();
-        testsupport::processEvents();
-    }
-
-    bandcfg::TForm1& startBandcfg() {
-        bandcfgWindow = std::make_unique<bandcfg::TForm1>();
-        bandcfgWindow->show();
-        waitUntilFramed(*bandcfgWindow);
-        return *bandcfgWindow;
-    }
-
-    bandcall::TForm1& startBandcall() {
-        bandcallWindow = std::make_unique<bandcall::TForm1>();
-        bandcallWindow->show();
-        waitUntilFramed(*bandcallWindow);
-        return *bandcallWindow;
-    }
-
-    // The area tab's Add dialog over the running bandcfg, framed.
-    bandcfg::TForm5* openAreaDialog() {
-        bandcfgWindow->BitBtn13Click();
-        auto* dialog = shownDialog<bandcfg::TForm5>();
-        if (dialog) waitUntilFramed(*dialog);
-        return dialog;
-    }
-
-    // Opens a dialog and checks where and how the window manager shows it.
-    template <class T>
-    T& expectDialogOpens(const std::function<void()>& open, const QWidget& opener) {
-        open();
-        T* dialog = shownDialog<T>();
-        EXPECT_NE(dialog, nullptr);
-        if (!dialog) throw std::runtime_error("no dialog");
-        waitUntilFramed(*dialog);
-        expectDialogOf(*dialog, opener);
-        expectInsideScreen(*dialog);
-        return *dialog;
-    }
-
-    testsupport::ProgramFolder folder;
-    testsupport::MessageBoxRecorder boxes;
-    std::unique_ptr<bandcfg::TForm1> bandcfgWindow;
-    std::unique_ptr<bandcall::TForm1> bandcallWindow;
-};
 
 TEST_F(Desktop, MainWindowsLieInsideTheScreen) {
     expectInsideScreen(startBandcfg());
@@ -265,6 +93,50 @@ TEST_F(Desktop, EveryButtonOfEveryTabCanBeScrolledIntoSightAndPressed) {
     EXPECT_TRUE(scrollIntoSight(*main.PB1));
     expectEveryButtonPressable(*main.GroupBox7, "toolbar");
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A write started from the write dialog with the keyboard, on a simulated
+// wristband at the end of the data cable: from its start to its end the
+// progress bar at the window's bottom edge is in sight, in a window whose
+// controls scroll.
+TEST_F(Desktop, TheProgressBarIsInSightWhileAWriteRuns) {
+    fixtures::DeviceFolder devices;
+    fixtures::PseudoTerminal line{devices, "ttyUSB0"};
+    fixtures::SimulatedWristband band{line};
+    QTimer service;
+    QObject::connect(&service, &QTimer::timeout, [&] { band.serviceOnce(0); });
+    service.start(5);
+    { bandcfg::TForm1 first; }  // makes the store
+    testsupport::execSql(folder.store(), "insert into COM_Table values('ttyUSB0')");
+    testsupport::execSql(folder.store(), "insert into STUFF_Table values('Ann','12','S12','F','','')");
+    for (int caller = 0; caller < 20; ++caller)
+        testsupport::execSql(folder.store(), "insert into Call_Table values('HALL','0A1B2C" +
+                                                 std::to_string(10 + caller) + "','Ann','12')");
+
+    bandcfg::TForm1& main = startBandcfg();
+    ASSERT_LT(main.height(), 602) << "the window's controls scroll";
+    ASSERT_TRUE(waitFor([&] { return main.SpeedButton5->isEnabled(); })) << "link on line";
+    ASSERT_TRUE(wheelUntil(main, Wheel::Up, [&] { return inSight(*main.SpeedButton5); }));
+    main.SpeedButton5->setFocus(Qt::TabFocusReason);
+    pressKey("Return");
+    bandcfg::TForm11* write = nullptr;
+    ASSERT_TRUE(
+        waitFor([&] { return (write = shownDialog<bandcfg::TForm11>()) && QApplication::activeWindow() == write; }));
+    write->BitBtn5->setFocus(Qt::TabFocusReason);
+    pressKey("Return");
+
+    ASSERT_TRUE(waitFor([&] { return main.PB1->isVisible(); }));
+    int checks = 0;
+    while (main.PB1->isVisible()) {
+        EXPECT_TRUE(inSight(*main.PB1)) << "at " << main.PB1->value() << " of " << main.PB1->maximum();
+        ++checks;
+        QTest::qWait(50);
+    }
+    EXPECT_GT(checks, 5) << "checked while the write ran";
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    service.stop();
+    main.FormClose();
+    bandcfgWindow.reset();
 }
 
 TEST_F(Desktop, BandcallsCallButtonCanBeScrolledIntoSightAndPressed) {
@@ -333,8 +205,8 @@ TEST_F(Desktop, MinimisingARecordDialogMinimisesItsMainWindowWithIt) {
 // What the records store holds, every table a dialog could write.
 testsupport::StoreFileRows storeContents(const std::filesystem::path& store) {
     testsupport::StoreFileRows all;
-    for (const char* table : {"STUFF_Table", "Area_Table", "Call_Table", "KB_Table", "Key_Table", "COM_Table",
-                              "CALL_COM_Table"})
+    for (const char* table :
+         {"STUFF_Table", "Area_Table", "Call_Table", "KB_Table", "Key_Table", "COM_Table", "CALL_COM_Table"})
         for (auto& row : testsupport::queryRows(store, std::string("select * from ") + table)) all.push_back(row);
     return all;
 }
@@ -493,6 +365,21 @@ TEST_F(Desktop, AMessageBoxIsWideEnoughForItsWholeCaption) {
         }
     }
 }
+
+// --- Texts
+
+class DesktopTexts : public Desktop, public ::testing::WithParamInterface<int> {};
+
+// Every text of every window fits its control at the session's scale, where
+// the fonts are drawn at the screen's resolution.
+TEST_P(DesktopTexts, NoTextOfAnyWindowIsCutOff) {
+    LanguageFlag = static_cast<uint8_t>(GetParam());
+    EXPECT_EQ(windowtexts::CutTextsOfEveryWindow(folder.store()), std::vector<windowtexts::CutText>{});
+    ResetLanguageFlag();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DesktopTexts, ::testing::Values(1, 0),
+                         [](const auto& language) { return language.param == 1 ? "English" : "Chinese"; });
 
 // --- The programs on the desktop
 

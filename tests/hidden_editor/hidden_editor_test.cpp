@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QTabBar>
 #include <QTimer>
 
 #include <fstream>
@@ -64,12 +65,17 @@ TEST_F(HiddenEditor, NothingOfTheOlderEditorsCanBeSeen) {
             << control->metaObject()->className();
     EXPECT_TRUE(form->StringGrid2->isVisibleTo(form.get())) << "shown beneath the pages, to take the focus";
 
-    // A filled pairing grid and an open in-place editor leave the window's look unchanged.
+    // A filled pairing grid and an open in-place editor leave the window's
+    // look unchanged. The focus stays on the tabs, whose mark would otherwise
+    // come and go as the editor that takes the focus is shown and hidden.
+    QWidget* tabs = form->PageControl1->tabBar();
     for (int row = 1; row <= 20; ++row) setRow(*form->StringGrid2, row, "00ABCDE" + std::to_string(row % 10), "三楼");
+    tabs->setFocus();
     const QImage before = form->grab().toImage();
     doubleClickCell(*form->StringGrid2, GridTextColumn, 3);
     ASSERT_TRUE(form->Edit1->isVisibleTo(form.get()));
     EXPECT_TRUE(coveredByThePages(form->Edit1));
+    tabs->setFocus();
     for (int tab = 0; tab < 5; ++tab) {
         form->PageControl1->setCurrentIndex(tab);
         const QImage shown = form->grab().toImage();
@@ -83,7 +89,7 @@ TEST_F(HiddenEditor, NothingOfTheOlderEditorsCanBeSeen) {
     EXPECT_EQ(before, form->grab().toImage());
 }
 
-TEST_F(HiddenEditor, TheFirstStatusTickGivesThePairingGridTheKeysUntilTabLeadsBackToTheToolbar) {
+TEST_F(HiddenEditor, TheFirstStatusTickGivesThePairingGridTheKeysUntilTabLeadsToTheTabs) {
     // A window whose status display has not ticked yet.
     form.reset();
     bandcfg::ResetProgramState();
@@ -92,7 +98,7 @@ TEST_F(HiddenEditor, TheFirstStatusTickGivesThePairingGridTheKeysUntilTabLeadsBa
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_EQ(QApplication::focusWidget(), form->SpeedButton1);
+    EXPECT_EQ(QApplication::focusWidget(), form->PageControl1->tabBar()) << "the first control in tab order";
 
     form->Timer1Timer();
     EXPECT_EQ(QApplication::focusWidget(), form->StringGrid2);
@@ -107,7 +113,7 @@ TEST_F(HiddenEditor, TheFirstStatusTickGivesThePairingGridTheKeysUntilTabLeadsBa
     EXPECT_FALSE(form->PopupMenu1->isVisible());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->SpeedButton1);
+    EXPECT_EQ(QApplication::focusWidget(), form->PageControl1->tabBar());
 }
 
 // --- the older key panel
@@ -133,6 +139,26 @@ TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEv
     form->SpeedButton12->click();
     EXPECT_EQ(values(), (std::array<std::string, 5>{"0", "15", "0", "0", "0"}));
     EXPECT_EQ(SelectedKeySlot, 5);
+}
+
+// Every slot given the number, with every other slot holding it before,
+// the first and the last slot included: only the slot that held it loses it.
+TEST_F(HiddenEditor, AssignKeyValueTakesTheNumberFromWhicheverOtherSlotHeldIt) {
+    for (int selected = 0; selected < 5; ++selected) {
+        for (int holder = 0; holder < 5; ++holder) {
+            if (holder == selected) continue;
+            SCOPED_TRACE("slot " + std::to_string(selected + 1) + " given 9 held by slot " +
+                         std::to_string(holder + 1));
+            std::array<std::string, 5> expected = {"1", "2", "3", "4", "5"};
+            for (int i = 0; i < 5; ++i) form->KeyPanelValueEdits[i]->setText(i == holder ? "9" : expected[i]);
+            form->KeySlotRadios[selected]->click();
+
+            form->AssignKeyValue(9);
+            expected[selected] = "9";
+            expected[holder] = "0";
+            EXPECT_EQ(TextsOf(form->KeyPanelValueEdits), expected);
+        }
+    }
 }
 
 TEST_F(HiddenEditor, APressOnTheWindowBackgroundWhitensTheKeyPanel) {

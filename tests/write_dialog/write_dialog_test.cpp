@@ -65,8 +65,11 @@ TEST_F(WriteDialogTest, ShowsItsTextsAndStaffEntriesInTheLanguageOfTheMoment) {
     }
 }
 
+// The layout with its own texts, the Chinese ones: the keypad button's right
+// edge is in line with the staff choice's.
 TEST_F(WriteDialogTest, WriteDialogLayout) {
     openWindow();
+    LanguageFlag = 0;
     TForm11* d = openWriteDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->size(), QSize(475, 268));
@@ -79,7 +82,7 @@ TEST_F(WriteDialogTest, WriteDialogLayout) {
     EXPECT_EQ(geometryOf(d->CheckBox1), QRect(160, 80, 225, 17));
     EXPECT_EQ(geometryOf(d->CheckBox2), QRect(160, 112, 217, 17));
     EXPECT_EQ(geometryOf(d->CheckBox3), QRect(160, 144, 161, 17));
-    EXPECT_EQ(geometryOf(d->BitBtn2), QRect(328, 140, 113, 25));
+    EXPECT_EQ(geometryOf(d->BitBtn2), QRect(352, 140, 113, 25));
     EXPECT_EQ(geometryOf(d->CheckBox5), QRect(160, 176, 161, 17));
     EXPECT_EQ(geometryOf(d->BitBtn5), QRect(128, 208, 89, 33));
     EXPECT_EQ(geometryOf(d->BitBtn1), QRect(256, 208, 89, 33));
