@@ -18,9 +18,12 @@
 #include "bandcfg/pairing_grids.h"
 #include "bandcfg/wristband_capacity.h"
 
-inline constexpr int PairingFileLineCount = 1013;
 inline constexpr int PairingFileRows = TextPairingSlots;
 inline constexpr int PairingFileKeypadRows = KeypadSlots;
+// Two lines a pairing row, a keypad row and a key slot, the custom key
+// switch and the two number inputs.
+inline constexpr int PairingFileLineCount =
+    2 * PairingFileRows + 2 * PairingFileKeypadRows + 1 + 2 * CustomKeySlots + 2;
 
 // What one file holds, as UTF-8 texts.
 struct PairingConfig {

@@ -26,9 +26,8 @@ inline constexpr size_t StaffGlyphAreaBytes = 27600;
 // glyph and the text slots of a wristband read back together.
 inline constexpr int PairingGridLastRow = GlyphPairingSlots + TextPairingSlots;
 
-// Rows gathered for one write and entries of the write dialog's staff choice.
+// Rows gathered for one write.
 inline constexpr int GatheredCallerRows = PairingGridLastRow;
-inline constexpr int StaffChoiceEntries = 500;
 
 // A glyph area goes to the wristband in blocks of this many bytes.
 inline constexpr size_t GlyphBlockBytes = 256;

@@ -21,8 +21,8 @@ struct SchemaTable {
 
 std::vector<std::string> keySeedRows() {
     std::vector<std::string> rows;
-    for (const char* letter : KeyLetters)
-        rows.push_back(std::string("insert into Key_Table values('") + letter + "','" + "','" + "')");
+    for (int slot = 0; slot < KeyTableRows; ++slot)
+        rows.push_back("insert into Key_Table values('" + KeyLetter(slot) + "','" + "','" + "')");
     return rows;
 }
 
@@ -136,6 +136,8 @@ void showNotADatabase(const store::Connection& connection) {
 }
 
 }  // namespace
+
+std::string KeyLetter(int slot) { return std::string(1, static_cast<char>('A' + slot)); }
 
 bool StoreFileExists() {
     std::error_code ec;

@@ -18,8 +18,10 @@ class StoreStatements;
 // current directory, the normal start, both name the same file.
 inline constexpr const char* RecordsStoreFileName = "datarecord.mdb";
 
-// The key letters 键号 of the five Key_Table rows, in slot order A to E.
-inline constexpr std::array<const char*, 5> KeyLetters = {"A", "B", "C", "D", "E"};
+// Key_Table holds a row a custom key, A to E.
+inline constexpr int KeyTableRows = 5;
+// The letter 键号 of a key's row: "A" for slot 0, then on through the alphabet.
+std::string KeyLetter(int slot);
 
 // Whether a file named "datarecord.mdb" exists in the current directory
 // (a folder of that name is not a file).

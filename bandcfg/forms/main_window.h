@@ -353,7 +353,7 @@ private:
 // The main window, through which handlers and dialogs reach it.
 extern TForm1* Form1;
 
-// The texts of five boxes, in order.
+// The texts of a box a key slot, in slot order.
 std::array<std::string, CustomKeySlots> TextsOf(const std::array<ui::Edit*, CustomKeySlots>& edits);
 
 }  // namespace bandcfg

@@ -120,8 +120,8 @@ void TForm1::buildPairingEditor() {
 }
 
 void TForm1::buildKeyPanel() {
-    const char* captions[] = {"按键一", "按键二", "按键三", "按键四", "按键五"};
-    const int tops[] = {88, 168, 248, 328, 408};
+    const std::array<std::string, CustomKeySlots> captions = {"按键一", "按键二", "按键三", "按键四", "按键五"};
+    const std::array<int, CustomKeySlots> tops = {88, 168, 248, 328, 408};
     for (int i = 0; i < CustomKeySlots; ++i) {
         auto* group = new ui::CaptionedGroupBox(this, captions[i]);
         ui::place(group, {536, tops[i], 209, 73});

@@ -1,5 +1,5 @@
 // The older key panel and the old key list, hidden by the layout. The panel's
-// five slots are the key value tab's slots 1 to 5: the same selection, names
+// slots are the key value tab's slots: the same selection, names
 // that follow the same rules, and a value box that holds the key number in
 // decimal.
 
@@ -14,19 +14,17 @@ namespace bandcfg {
 void TForm1::wireKeyPanel() {
     SpeedButton11->onClick = [this] { SpeedButton11Click(); };
     SpeedButton12->onClick = [this] { SpeedButton11Click(); };
-    KeyPanelNameEdits[0]->onChange = [this] { Edit11Change(); };
-    KeyPanelNameEdits[1]->onChange = [this] { Edit13Change(); };
-    KeyPanelNameEdits[2]->onChange = [this] { Edit15Change(); };
-    KeyPanelNameEdits[3]->onChange = [this] { Edit17Change(); };
-    KeyPanelNameEdits[4]->onChange = [this] { Edit19Change(); };
-    for (ui::Edit* name : KeyPanelNameEdits) name->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
-
+    const std::array<ui::Handler, CustomKeySlots> nameChanges = {[this] { Edit11Change(); }, [this] { Edit13Change(); },
+                                                                 [this] { Edit15Change(); }, [this] { Edit17Change(); },
+                                                                 [this] { Edit19Change(); }};
     // A press on a slot's group box or on one of its boxes, here or on the
     // key value tab, is the slot's own: it never reaches the window background.
-    const ui::Handler pressHandlers[] = {[this] { GroupBox2MouseDown(); }, [this] { GroupBox3MouseDown(); },
-                                         [this] { GroupBox4MouseDown(); }, [this] { Edit18MouseDown(); },
-                                         [this] { GroupBox6MouseDown(); }};
+    const std::array<ui::Handler, CustomKeySlots> pressHandlers = {
+        [this] { GroupBox2MouseDown(); }, [this] { GroupBox3MouseDown(); }, [this] { GroupBox4MouseDown(); },
+        [this] { Edit18MouseDown(); }, [this] { GroupBox6MouseDown(); }};
     for (int i = 0; i < CustomKeySlots; ++i) {
+        KeyPanelNameEdits[i]->onChange = nameChanges[i];
+        KeyPanelNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
         KeyPanelGroups[i]->onMouseDown = pressHandlers[i];
         for (ui::Edit* box : {KeyPanelNameEdits[i], KeyPanelValueEdits[i], KeyNameEdits[i], KeyValueEdits[i]})
             box->onMouseDown = pressHandlers[i];

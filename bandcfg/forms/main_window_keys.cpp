@@ -1,5 +1,5 @@
-// The custom key values tab: five slots A to E, a name typed by the user and a
-// key number learnt from a caller's key through the wristband.
+// The custom key values tab: a slot a custom key (A to E), a name typed by the
+// user and a key number learnt from a caller's key through the wristband.
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/forms/main_window.h"
@@ -18,23 +18,23 @@ constexpr uint32_t SelectedSlotGreen = 0x9ADAA6;
 void TForm1::wireKeyValues() {
     // A press on a box is the box's own and does nothing; it never reaches
     // the window background, which would drop the selection.
-    KeySlotRadios[0]->onClick = [this] { RadioButton1Click(); };
-    KeySlotRadios[1]->onClick = [this] { RadioButton2Click(); };
-    KeySlotRadios[2]->onClick = [this] { RadioButton3Click(); };
-    KeySlotRadios[3]->onClick = [this] { RadioButton4Click(); };
-    KeySlotRadios[4]->onClick = [this] { RadioButton5Click(); };
+    // The slots' own handlers, slot by slot.
+    const std::array<ui::Handler, CustomKeySlots> radioClicks = {
+        [this] { RadioButton1Click(); }, [this] { RadioButton2Click(); }, [this] { RadioButton3Click(); },
+        [this] { RadioButton4Click(); }, [this] { RadioButton5Click(); }};
+    const std::array<ui::Handler, CustomKeySlots> nameChanges = {[this] { Edit21Change(); }, [this] { Edit23Change(); },
+                                                                 [this] { Edit25Change(); }, [this] { Edit27Change(); },
+                                                                 [this] { Edit29Change(); }};
+    const std::array<ui::Handler, CustomKeySlots> clearClicks = {
+        [this] { BitBtn25Click(); }, [this] { BitBtn26Click(); }, [this] { BitBtn27Click(); },
+        [this] { BitBtn28Click(); }, [this] { BitBtn29Click(); }};
+    for (int i = 0; i < CustomKeySlots; ++i) {
+        KeySlotRadios[i]->onClick = radioClicks[i];
+        KeyNameEdits[i]->onChange = nameChanges[i];
+        KeyNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
+        KeyClearButtons[i]->onClick = clearClicks[i];
+    }
     RadioButton6->onClick = [this] { RadioButton6Click(); };
-    KeyNameEdits[0]->onChange = [this] { Edit21Change(); };
-    KeyNameEdits[1]->onChange = [this] { Edit23Change(); };
-    KeyNameEdits[2]->onChange = [this] { Edit25Change(); };
-    KeyNameEdits[3]->onChange = [this] { Edit27Change(); };
-    KeyNameEdits[4]->onChange = [this] { Edit29Change(); };
-    for (ui::Edit* name : KeyNameEdits) name->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
-    KeyClearButtons[0]->onClick = [this] { BitBtn25Click(); };
-    KeyClearButtons[1]->onClick = [this] { BitBtn26Click(); };
-    KeyClearButtons[2]->onClick = [this] { BitBtn27Click(); };
-    KeyClearButtons[3]->onClick = [this] { BitBtn28Click(); };
-    KeyClearButtons[4]->onClick = [this] { BitBtn29Click(); };
     Timer6->onTimer = [this] { Timer6Timer(); };
     onMouseDown = [this] { FormMouseDown(); };
 }
@@ -99,7 +99,7 @@ void TForm1::Timer6Timer() {
         KeyValueEdits[i]->setText(digit);
         Statements.write(
             "update Key_Table set 键名=:name, 键值=:value where 键号=:letter",
-            {{"name", KeyNameEdits[i]->text()}, {"value", KeyValueEdits[i]->text()}, {"letter", KeyLetters[i]}});
+            {{"name", KeyNameEdits[i]->text()}, {"value", KeyValueEdits[i]->text()}, {"letter", KeyLetter(i)}});
         RadioButton6Click();
     }
     LastReceivedCode = KeyNumberOnly(LastReceivedCode);
@@ -110,7 +110,7 @@ void TForm1::clearKeySlot(int slot) {
     const int i = slot - 1;
     KeyNameEdits[i]->setText("");
     KeyValueEdits[i]->setText("");
-    Statements.write(std::string("update Key_Table set 键名='', 键值='' where 键号='") + KeyLetters[i] + "'");
+    Statements.write("update Key_Table set 键名='', 键值='' where 键号='" + KeyLetter(i) + "'");
 }
 
 void TForm1::BitBtn25Click() { clearKeySlot(1); }

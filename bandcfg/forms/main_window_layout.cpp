@@ -4,6 +4,7 @@
 #include "bandcfg/forms/main_window.h"
 #include "common/forms/pictures.h"
 #include "common/forms/toolbar.h"
+#include "common/records_store.h"
 
 namespace bandcfg {
 namespace {
@@ -136,12 +137,12 @@ void TForm1::buildKeyValueTab(QWidget* sheet) {
     Label21 = ui::newLabel(sheet, "", {417, 88, 72, 16});
     Label21->setAlignment(Qt::AlignCenter);
 
-    const char* letters[] = {"A", "B", "C", "D", "E"};
-    const int radioTops[] = {120, 176, 224, 272, 320};
-    const int boxTops[] = {120, 168, 216, 264, 312};
+    const std::array<int, CustomKeySlots> radioTops = {120, 176, 224, 272, 320};
+    const std::array<int, CustomKeySlots> radioWidths = {33, 33, 33, 33, 41};
+    const std::array<int, CustomKeySlots> boxTops = {120, 168, 216, 264, 312};
     const ui::FontPx keyFont{16, true};
     for (int i = 0; i < CustomKeySlots; ++i) {
-        KeySlotRadios[i] = ui::newRadioButton(sheet, letters[i], {248, radioTops[i], i == 4 ? 41 : 33, 17});
+        KeySlotRadios[i] = ui::newRadioButton(sheet, KeyLetter(i), {248, radioTops[i], radioWidths[i], 17});
 
         KeyNameEdits[i] = ui::newEdit(sheet, {296, boxTops[i], 113, 28}, keyFont);
         ui::setTextColor(KeyNameEdits[i], ui::Blue);

@@ -15,6 +15,9 @@
 
 namespace bandcfg {
 
+// The staff choice lists this many staff at most.
+inline constexpr int StaffChoiceEntries = 500;
+
 // Names of the staff rows as they stood when the write dialog opened; entry i
 // belongs to entry i of its staff choice. Owned copies, so a reload of the
 // staff list while a write runs cannot change the name being sent.
