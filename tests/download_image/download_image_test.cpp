@@ -15,7 +15,7 @@
 
 namespace {
 
-using Keys = std::array<std::string, 5>;
+using Keys = std::array<std::string, CustomKeySlots>;
 
 std::vector<uint8_t> bytes(const Record32& record, size_t from, size_t count) {
     return {record.begin() + from, record.begin() + from + count};

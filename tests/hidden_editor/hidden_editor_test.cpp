@@ -120,15 +120,15 @@ TEST_F(HiddenEditor, TheFirstStatusTickGivesThePairingGridTheKeysUntilTabLeadsTo
 
 TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEveryOtherSlot) {
     const auto values = [this] { return TextsOf(form->KeyPanelValueEdits); };
-    EXPECT_EQ(values(), (std::array<std::string, 5>{"0", "0", "0", "0", "0"}));
+    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "0", "0", "0", "0"}));
 
     form->KeyPanelValueEdits[3]->setText("12");
     form->AssignKeyValue(12);
-    EXPECT_EQ(values(), (std::array<std::string, 5>{"0", "0", "0", "12", "0"})) << "no slot selected";
+    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "0", "0", "12", "0"})) << "no slot selected";
 
     form->KeySlotRadios[1]->click();
     form->AssignKeyValue(12);
-    EXPECT_EQ(values(), (std::array<std::string, 5>{"0", "12", "0", "0", "0"}));
+    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "12", "0", "0", "0"}));
 
     // Both 设置键值 buttons give the last key number; the slot stays selected.
     LastKeyNumber = 15;
@@ -137,7 +137,7 @@ TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEv
     form->KeySlotRadios[4]->click();
     LastKeyNumber = 0;
     form->SpeedButton12->click();
-    EXPECT_EQ(values(), (std::array<std::string, 5>{"0", "15", "0", "0", "0"}));
+    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "15", "0", "0", "0"}));
     EXPECT_EQ(SelectedKeySlot, 5);
 }
 
@@ -149,7 +149,7 @@ TEST_F(HiddenEditor, AssignKeyValueTakesTheNumberFromWhicheverOtherSlotHeldIt) {
             if (holder == selected) continue;
             SCOPED_TRACE("slot " + std::to_string(selected + 1) + " given 9 held by slot " +
                          std::to_string(holder + 1));
-            std::array<std::string, 5> expected = {"1", "2", "3", "4", "5"};
+            std::array<std::string, CustomKeySlots> expected = {"1", "2", "3", "4", "5"};
             for (int i = 0; i < 5; ++i) form->KeyPanelValueEdits[i]->setText(i == holder ? "9" : expected[i]);
             form->KeySlotRadios[selected]->click();
 
