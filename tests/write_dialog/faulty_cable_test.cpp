@@ -183,12 +183,13 @@ TEST_P(FaultyCable, EndsAsTheWristbandStands) {
 INSTANTIATE_TEST_SUITE_P(
     Write, FaultyCable,
     testing::Values(
-        // Text record 12's acknowledgement comes again 70 ms late, while
-        // record 13's frame is lost once: record 13 is never stored.
+        // Text record 12's acknowledgement comes again, late, in place of the
+        // reply to record 13's frame, lost once: record 13 is never stored.
+        // (The repeat goes with the lost frame, not after a time, so that a
+        // loaded machine's late timers cannot turn the fault into another.)
         CableCase{"LateTextAckWhileTheNextRecordIsLost", joined({kStaff, callers("12", "RM", 20)}), {0},
                   [](auto& band) {
-                      band.repeatReplyLater({0x03, 12, 0x10}, 70);
-                      band.loseFrame({0x03, 13, 0x10});
+                      band.loseFrameForALateRepeat({0x03, 13, 0x10}, fixtures::FrameMatch{0x03, 12, 0x10});
                   },
                   {kNotHeld}},
         // Two writes: the second one's clear is acknowledged once more, late,
