@@ -16,10 +16,10 @@ namespace {
 struct SchemaTable {
     const char* name;
     const char* create;
-    std::vector<std::string> seedRows;
+    std::vector<std::string> rowsAtStart;
 };
 
-std::vector<std::string> keySeedRows() {
+std::vector<std::string> keyRowsAtStart() {
     std::vector<std::string> rows;
     for (int slot = 0; slot < KeyTableRows; ++slot)
         rows.push_back("insert into Key_Table values('" + KeyLetter(slot) + "','" + "','" + "')");
@@ -37,7 +37,7 @@ const std::vector<SchemaTable>& schema() {
          {}},
         {"Area_Table", "CREATE TABLE Area_Table(区域名称 TEXT)", {}},
         {"Call_Table", "CREATE TABLE Call_Table(区域名称 TEXT,呼叫器ID TEXT,员工 TEXT,手环ID TEXT)", {}},
-        {"Key_Table", "CREATE TABLE Key_Table(键号 TEXT,键名 TEXT,键值 TEXT)", keySeedRows()},
+        {"Key_Table", "CREATE TABLE Key_Table(键号 TEXT,键名 TEXT,键值 TEXT)", keyRowsAtStart()},
         {"KB_Table", "CREATE TABLE KB_Table(键盘ID TEXT,键盘名称 TEXT)", {}},
     };
     return tables;
@@ -73,11 +73,11 @@ std::vector<const SchemaTable*> tablesMissingFrom(const std::vector<std::string>
     return missing;
 }
 
-// The statements that create the tables, each followed by its seed rows.
+// The statements that create the tables, each followed by the rows it starts with.
 void createTables(store::Query& query, const std::vector<const SchemaTable*>& tables) {
     for (const SchemaTable* table : tables) {
         run(query, table->create);
-        for (const std::string& row : table->seedRows) run(query, row);
+        for (const std::string& row : table->rowsAtStart) run(query, row);
     }
 }
 

@@ -42,8 +42,8 @@ public:
 };
 
 // Creates the file with the whole schema when it is missing. An existing file
-// gets the tables it lacks, each with its seed rows, and keeps every table it
-// has as it is; when it had Language_Table, the stored language is applied.
+// gets the tables it lacks, each with the rows it starts with, and keeps every
+// table it has as it is; when it had Language_Table, the stored language is applied.
 // Creating, or completing, is one transaction: all of it or nothing, so a
 // start cut short leaves a file that the next start completes.
 // A file that is not a database at all (a store of the Windows programs, say)

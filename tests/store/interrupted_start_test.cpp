@@ -216,15 +216,15 @@ TEST_P(InterruptedStart, EveryKillLeavesAStoreThatTheNextStartCompletes) {
     // Every operation once, then random ones.
     std::vector<long> killPoints;
     for (long n = 1; n <= whole.operations; ++n) killPoints.push_back(n);
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
+    const unsigned randomStart = std::random_device{}();
+    std::mt19937 random(randomStart);
     std::uniform_int_distribution<long> anyOperation(1, whole.operations);
     while (static_cast<int>(killPoints.size()) < Kills) killPoints.push_back(anyOperation(random));
 
     std::map<std::string, int> leftOvers;
     for (long killAt : killPoints) {
         SCOPED_TRACE("killed before file operation " + std::to_string(killAt) + " of " +
-                     std::to_string(whole.operations) + " (random seed " + std::to_string(seed) + ")");
+                     std::to_string(whole.operations) + " (random start " + std::to_string(randomStart) + ")");
         prepareFolder();
         ASSERT_TRUE(runStart(killAt).killed);
         ++leftOvers[leftOver(folder.store())];

@@ -107,7 +107,7 @@ const char* const SchemaTables[] = {"Language_Table", "COM_Table",  "CALL_COM_Ta
                                     "Area_Table",     "Call_Table", "Key_Table",      "KB_Table"};
 
 // The rows a first start gives a table.
-Rows seedRowsOf(const std::string& table) {
+Rows rowsAtStartOf(const std::string& table) {
     if (table == "Language_Table") return {{"English"}};
     if (table == "Key_Table") return {{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}};
     return {};
@@ -148,7 +148,7 @@ TEST_P(FileFoundAtStart, GetsTheMissingTablesAndKeepsTheRowsOfTheOthers) {
     EXPECT_EQ(testsupport::queryRows(file(), "SELECT name, sql FROM sqlite_master ORDER BY name"), newSchema);
     for (const char* table : SchemaTables) {
         const bool existed = before.count(table) > 0;
-        EXPECT_EQ(rowsOf(file(), table), existed ? before[table] : seedRowsOf(table))
+        EXPECT_EQ(rowsOf(file(), table), existed ? before[table] : rowsAtStartOf(table))
             << table << (existed ? " was there" : " was made");
     }
     EXPECT_EQ(window.english, GetParam().english);
