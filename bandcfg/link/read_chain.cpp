@@ -108,18 +108,15 @@ bool takeReadCustomKey(const Reply& reply) {
 
 int StartWristbandRead() {
     QZ274_info_class& d = DeviceImage;
-    d.ReadPhase = 0;
-    d.ReadGlyphSlot = 0;
-    d.ReadTextSlot = 0;
-    d.ReadKeypadSlot = 0;
-    d.ReadKeySlot = 0;
+    // The entries read are recorded from the first row of each list on.
     d.GlyphPairingIndex = 0;
     d.TextPairingIndex = 0;
     d.KeypadIndex = 0;
     d.CustomKeyIndex = 0;
-    d.NextCommand = CmdReadPairing;
     d.ReadDone = 0;
     datalink::memory() = {};
+    datalink::startSequenceAt(CmdReadPairing);
+    // The bar counts the pairing slots.
     return GlyphPairingSlots + TextPairingSlots;
 }
 

@@ -124,7 +124,7 @@ const Stage kStages[] = {
      .commandByte = CmdReadPairing,
      .wait = kRecordWait,
      .position = glyphPairingCheck(),
-     .data = [] { return readRequestData(static_cast<uint16_t>(glyphPairingCheck().index()), GlyphSlotRequest); },
+     .data = glyphPairingCheckRequest,
      .take = takeCheckGlyphPairing,
      .sends = checksGlyphPairings,
      .counted = true},
@@ -132,7 +132,7 @@ const Stage kStages[] = {
      .commandByte = CmdReadPairing,
      .wait = kRecordWait,
      .position = textPairingCheck(),
-     .data = [] { return readRequestData(static_cast<uint16_t>(textPairingCheck().index())); },
+     .data = textPairingCheckRequest,
      .take = takeCheckTextPairing,
      .sends = checksTextPairings,
      .counted = true},
@@ -140,7 +140,7 @@ const Stage kStages[] = {
      .commandByte = CmdReadKeypadInfo,
      .wait = kRecordWait,
      .position = keypadCheck(),
-     .data = [] { return readRequestData(static_cast<uint16_t>(keypadCheck().index())); },
+     .data = keypadCheckRequest,
      .take = takeCheckKeypad,
      .sends = checksKeypads,
      .counted = true},
@@ -148,7 +148,7 @@ const Stage kStages[] = {
      .commandByte = CmdReadCustomKeys,
      .wait = kRecordWait,
      .position = customKeyCheck(),
-     .data = [] { return readRequestData(static_cast<uint16_t>(customKeyCheck().index())); },
+     .data = customKeyCheckRequest,
      .take = takeCheckCustomKey,
      .sends = checksCustomKeys,
      .counted = true},
@@ -207,23 +207,34 @@ const Sequence kSequences[] = {{kWriteOrder, &Image::WriteDone}, {kReadOrder, &I
 
 const Stage& stageOf(uint8_t value) { return *findStage(value); }
 
+// The sequence whose order holds the stage; nullptr for the idle frames.
+const Sequence* sequenceOf(uint8_t stage) {
+    for (const Sequence& sequence : kSequences)
+        if (std::find(sequence.order.begin(), sequence.order.end(), stage) != sequence.order.end()) return &sequence;
+    return nullptr;
+}
+
+std::span<const uint8_t> orderOf(uint8_t stage) {
+    const Sequence* sequence = sequenceOf(stage);
+    return sequence ? sequence->order : std::span<const uint8_t>{};
+}
+
 bool hasAnythingToSend(const Stage& stage) { return !stage.sends || stage.sends(); }
 
 // The stage after `stage` in its sequence, and the sequence is over when
 // none is left that has anything to send.
 void moveOnFrom(const Stage& stage) {
-    for (const Sequence& sequence : kSequences) {
-        const auto at = std::find(sequence.order.begin(), sequence.order.end(), stage.value);
-        if (at == sequence.order.end()) continue;
-        for (auto later = at + 1; later != sequence.order.end(); ++later) {
+    const Sequence* sequence = sequenceOf(stage.value);
+    if (sequence) {
+        const auto at = std::find(sequence->order.begin(), sequence->order.end(), stage.value);
+        for (auto later = at + 1; later != sequence->order.end(); ++later) {
             const Stage& next = stageOf(*later);
             if (!hasAnythingToSend(next)) continue;
             if (next.begin) next.begin();
             moveTo(next.value);
             return;
         }
-        d().*sequence.done = 1;
-        break;
+        d().*sequence->done = 1;
     }
     endSequence();
 }
@@ -257,9 +268,9 @@ bool acknowledge(const Stage& stage, const Reply& reply) {
     return true;
 }
 
-int startWriteAt(uint8_t first) {
+int startSequenceAt(uint8_t first) {
     int total = 0;
-    for (uint8_t value : kWriteOrder) {
+    for (uint8_t value : orderOf(first)) {
         const Stage& stage = stageOf(value);
         if (stage.position.restart) stage.position.restart();
         if (stage.counted) total += stage.position.count();

@@ -62,9 +62,9 @@ Bytes frameOf(const Stage& stage);
 // stage's last acknowledgement the sequence moves on to its next stage.
 bool acknowledge(const Stage& stage, const Reply& reply);
 
-// A write: the stage it starts with moves every index of its stages back to
-// the first, and the progress bar ends at the sum of their counted records,
-// blocks and slots, which this returns.
-int startWriteAt(uint8_t first);
+// Starts a sequence at its first stage: every stage of its order goes back to
+// its first record, block or slot. Returns the sum of the counted records,
+// blocks and slots of a write's stages, where its progress bar ends.
+int startSequenceAt(uint8_t first);
 
 }  // namespace datalink

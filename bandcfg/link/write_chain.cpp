@@ -86,5 +86,5 @@ int StartImageWrite() {
     else if (d.CustomKeyCount > 0)
         first = CmdClearCustomKeys;
     datalink::planWriteCheck(d, first == CmdClearPairing);
-    return datalink::startWriteAt(first);
+    return datalink::startSequenceAt(first);
 }

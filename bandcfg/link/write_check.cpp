@@ -86,6 +86,13 @@ Position glyphPairingCheck() { return slotsOf<&WriteCheckPlan::glyphPairings>();
 Position textPairingCheck() { return slotsOf<&WriteCheckPlan::textPairings>(); }
 Position keypadCheck() { return slotsOf<&WriteCheckPlan::keypads>(); }
 Position customKeyCheck() { return slotsOf<&WriteCheckPlan::customKeys>(); }
+Bytes glyphPairingCheckRequest() {
+    return readRequestData(static_cast<uint16_t>(plan().glyphPairings.slot), GlyphSlotRequest);
+}
+Bytes textPairingCheckRequest() { return readRequestData(static_cast<uint16_t>(plan().textPairings.slot)); }
+Bytes keypadCheckRequest() { return readRequestData(static_cast<uint16_t>(plan().keypads.slot)); }
+Bytes customKeyCheckRequest() { return readRequestData(static_cast<uint16_t>(plan().customKeys.slot)); }
+
 bool checksGlyphPairings() { return plan().glyphPairings.read > 0; }
 bool checksTextPairings() { return plan().textPairings.read > 0; }
 bool checksKeypads() { return plan().keypads.read > 0; }

@@ -30,6 +30,12 @@ bool checksTextPairings();
 bool checksKeypads();
 bool checksCustomKeys();
 
+// The read request of each check stage's slot.
+Bytes glyphPairingCheckRequest();
+Bytes textPairingCheckRequest();
+Bytes keypadCheckRequest();
+Bytes customKeyCheckRequest();
+
 // What each check reply must bring.
 bool takeCheckGlyphPairing(const Reply& reply);
 bool takeCheckTextPairing(const Reply& reply);
