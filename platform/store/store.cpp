@@ -11,6 +11,7 @@ constexpr int BusyTimeoutMs = 3000;
 
 [[noreturn]] void throwError(int code, const std::string& message) {
     if (code == SQLITE_NOTADB) throw NotADatabase(message);
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw Busy(message);
     throw Error(message);
 }
 

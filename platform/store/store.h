@@ -30,6 +30,14 @@ public:
     using Error::Error;
 };
 
+// Another connection holds the file locked for longer than a statement waits
+// (another program in the middle of a long write, say); what() is SQLite's
+// text. The same statement may succeed later.
+class Busy : public Error {
+public:
+    using Error::Error;
+};
+
 // The file named by "Data Source=" in a connection string: everything from
 // the first "Data Source=" to the last ";Persist Security Info=", or to the
 // end when that part is missing. A folder name may hold ";" (even the whole
