@@ -38,6 +38,9 @@ public:
     // A stored language was read: check the English or the Chinese radio
     // button (checking an unchecked one runs its click handler).
     virtual void applyStoredLanguage(bool english) = 0;
+    // A stored language of a store that cannot be written: check its radio
+    // button and show its texts without writing the choice back.
+    virtual void showStoredLanguageOnly(bool english) = 0;
     virtual void repaint() = 0;
 };
 
@@ -46,10 +49,13 @@ public:
 // table it has as it is; when it had Language_Table, the stored language is applied.
 // Creating, or completing, is one transaction: all of it or nothing, so a
 // start cut short leaves a file that the next start completes.
-// A file that is not a database at all (a store of the Windows programs, say)
-// is left as it is: one box names it and says what to do, and the result is
-// false (true otherwise). Other errors of the store are thrown (store::Error)
-// and end the caller's step.
+// A store that cannot be used is left as it is: a file that is not a database
+// at all (a store of the Windows programs, say), a damaged database, a file
+// this user may not write, a folder in which this user may not create the
+// files every change needs, or no file and a folder in which it cannot be
+// made. One box names the file and says what to do, in the stored language
+// where it can be read, and the result is false (true otherwise). Other
+// errors of the store are thrown (store::Error) and end the caller's step.
 bool OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window);
 
 // The language choice, written as the one row of Language_Table.

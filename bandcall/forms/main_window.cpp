@@ -102,6 +102,8 @@ void TForm1::OpenStoredCallPort(const std::string& dataPortName) {
 
 void TForm1::applyStoredLanguage(bool english) { ShowStoredLanguage(english, *RadioButton7, *RadioButton8); }
 
+void TForm1::showStoredLanguageOnly(bool english) { ShowStoredLanguageOnly(english, *RadioButton7, *RadioButton8); }
+
 void TForm1::repaint() { QWidget::repaint(); }
 
 // --- Texts and language

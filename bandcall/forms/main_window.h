@@ -97,6 +97,7 @@ private:
 
     // RecordsStoreWindow
     void applyStoredLanguage(bool english) override;
+    void showStoredLanguageOnly(bool english) override;
     void repaint() override;
 
     // CallLinkView

@@ -98,13 +98,15 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
-    // A file that is not a records store has been reported: nothing more is read from it.
+    // A store that cannot be used has been reported: nothing more is read from it.
     if (!OpenRecordsStore(ADOConnection1, ADOQuery1, *this)) return;
     if (StoreFileExists()) ReloadAllLists();
     OpenStoredDataPort(Statements);
 }
 
 void TForm1::applyStoredLanguage(bool english) { ShowStoredLanguage(english, *RadioButton7, *RadioButton8); }
+
+void TForm1::showStoredLanguageOnly(bool english) { ShowStoredLanguageOnly(english, *RadioButton7, *RadioButton8); }
 
 void TForm1::repaint() { QWidget::repaint(); }
 

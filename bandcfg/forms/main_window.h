@@ -332,6 +332,7 @@ private:
 
     // RecordsStoreWindow
     void applyStoredLanguage(bool english) override;
+    void showStoredLanguageOnly(bool english) override;
     void repaint() override;
 
     // DataLinkDisplay

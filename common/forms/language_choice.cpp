@@ -1,5 +1,6 @@
 #include "common/forms/language_choice.h"
 
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include "common/language.h"
@@ -17,4 +18,11 @@ void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag) 
 void ShowStoredLanguage(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton) {
     LanguageFlag = english ? 1 : 0;
     (english ? englishButton : chineseButton).setChecked(true);
+}
+
+void ShowStoredLanguageOnly(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton) {
+    LanguageFlag = english ? 1 : 0;
+    ui::RadioButton& button = english ? englishButton : chineseButton;
+    const QSignalBlocker noClick(&button);
+    button.setChecked(true);
 }

@@ -17,3 +17,7 @@ void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag);
 // The stored language at start-up: checks its radio button. Checking the
 // Chinese one runs its click handler, as a click would.
 void ShowStoredLanguage(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton);
+
+// The stored language of a store that cannot be written: checks its radio
+// button without running its click handler, which would write it back.
+void ShowStoredLanguageOnly(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton);

@@ -11,6 +11,7 @@ constexpr int BusyTimeoutMs = 3000;
 
 [[noreturn]] void throwError(int code, const std::string& message) {
     if (code == SQLITE_NOTADB) throw NotADatabase(message);
+    if (code == SQLITE_CORRUPT) throw Damaged(message);
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw Busy(message);
     throw Error(message);
 }
@@ -126,6 +127,16 @@ std::vector<std::string> Connection::tableNames() {
     std::vector<std::string> names;
     while (s.step()) names.push_back(s.text(0));
     return names;
+}
+
+void Connection::checkWhole() {
+    // The quick check reads every page and its links without comparing
+    // indexes with their tables: enough to find what a torn or overwritten
+    // file shows, and fast on a store of this size.
+    Statement s(database(), "PRAGMA quick_check");
+    std::string verdict;
+    if (s.step()) verdict = s.text(0);
+    if (verdict != "ok") throw Damaged(verdict.empty() ? "database disk image is malformed" : verdict);
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) {

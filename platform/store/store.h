@@ -30,6 +30,13 @@ public:
     using Error::Error;
 };
 
+// The file is an SQLite database whose content is damaged (a page or an index
+// that does not read back as it was written); what() is SQLite's text.
+class Damaged : public Error {
+public:
+    using Error::Error;
+};
+
 // Another connection holds the file locked for longer than a statement waits
 // (another program in the middle of a long write, say); what() is SQLite's
 // text. The same statement may succeed later.
@@ -69,6 +76,10 @@ public:
 
     // Names of the user tables.
     std::vector<std::string> tableNames();
+
+    // Reads every page of the file and checks that it holds together; throws
+    // Damaged when it does not. It changes nothing.
+    void checkWhole();
 
 private:
     std::string connectionString_;

@@ -40,6 +40,7 @@ protected:
     void createStore(const std::vector<std::string>& statements = {}) {
         struct NoWindow : RecordsStoreWindow {
             void applyStoredLanguage(bool) override {}
+            void showStoredLanguageOnly(bool) override {}
             void repaint() override {}
         } window;
         store::Connection connection;

@@ -128,6 +128,7 @@ void countChangingOperations(long killAt) {
 
 struct NoWindow : RecordsStoreWindow {
     void applyStoredLanguage(bool) override {}
+    void showStoredLanguageOnly(bool) override {}
     void repaint() override {}
 };
 

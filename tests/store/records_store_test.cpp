@@ -3,14 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
+#include "common/language.h"
 #include "platform/ui/message_box.h"
 #include "tests/support/program_folder.h"
 
@@ -21,8 +25,14 @@ namespace {
 class FakeWindow : public RecordsStoreWindow {
 public:
     int english = -1;  // -1: no language applied
+    int shownOnly = -1;  // a language shown without writing it back; -1: none
     int repaints = 0;
     void applyStoredLanguage(bool e) override { english = e ? 1 : 0; }
+    // As the windows do: the flag, which every box's text follows.
+    void showStoredLanguageOnly(bool e) override {
+        shownOnly = e ? 1 : 0;
+        LanguageFlag = e ? 1 : 0;
+    }
     void repaint() override { ++repaints; }
 };
 
@@ -210,6 +220,242 @@ TEST_F(RecordsStoreTest, FileThatIsNotADatabaseIsReportedOnceAndLeftAsItWas) {
     EXPECT_FALSE(connection.connected());
 }
 
+// --- A store this user cannot use: one box that names the file and says
+// what to do, in the stored language where it can be read; the file as it was
+
+// What a start in a child process did: its result, the one box it showed
+// (text and caption) and the language it showed without storing it.
+struct TroubledStart {
+    bool usable = true;
+    std::vector<ui::MessageBoxCall> boxes;
+    int shownOnly = -1;
+    int english = -1;
+    int language = -1;  // LanguageFlag after the start
+};
+
+// Starts the store in a child process as an ordinary user: a superuser may
+// write any file, so a test run by one drops to the user "nobody" (65534).
+TroubledStart startAsOrdinaryUser() {
+    int out[2];
+    if (pipe(out) != 0) throw std::runtime_error("pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::ostringstream report;
+        FakeWindow window;
+        std::vector<ui::MessageBoxCall> boxes;
+        ui::setMessageBoxResponder([&](const ui::MessageBoxCall& box) {
+            boxes.push_back(box);
+            return ui::Result::Ok;
+        });
+        store::Connection connection;
+        store::Query query{connection};
+        bool usable = false;
+        try {
+            usable = OpenRecordsStore(connection, query, window);
+        } catch (const std::exception& e) {
+            report << "threw " << e.what() << '\0';
+        }
+        report << usable << '\0' << window.shownOnly << '\0' << window.english << '\0' << int{LanguageFlag} << '\0';
+        for (const ui::MessageBoxCall& box : boxes) report << box.text << '\0' << box.caption << '\0';
+        const std::string bytes = report.str();
+        if (write(out[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) _exit(4);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the start's child failed");
+    std::vector<std::string> fields;
+    std::istringstream in(bytes);
+    for (std::string field; std::getline(in, field, '\0');) fields.push_back(field);
+    if (fields.size() < 4 || fields[0].rfind("threw ", 0) == 0)
+        throw std::runtime_error(fields.empty() ? "no report" : fields[0]);
+    TroubledStart start;
+    start.usable = fields[0] == "1";
+    start.shownOnly = std::stoi(fields[1]);
+    start.english = std::stoi(fields[2]);
+    start.language = std::stoi(fields[3]);
+    for (size_t i = 4; i + 1 < fields.size(); i += 2) {
+        ui::MessageBoxCall box;
+        box.text = fields[i];
+        box.caption = fields[i + 1];
+        start.boxes.push_back(box);
+    }
+    return start;
+}
+
+// Overwrites the first bytes of a table's page, as a torn write would.
+void damageTable(const fs::path& file, const std::string& table) {
+    const int page = std::stoi(testsupport::queryRows(
+        file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'")[0][0]);
+    std::string bytes = testsupport::fileBytes(file);
+    const size_t at = static_cast<size_t>(page - 1) * 4096;
+    for (size_t i = 0; i < 8; ++i) bytes[at + i] = '\xFF';
+    testsupport::writeFileBytes(file, bytes);
+}
+
+struct StoreTroubleCase {
+    const char* label;
+    const char* language;  // stored in the file before it is made unusable
+    // Makes the store unusable; returns the file the box must name.
+    fs::path (*make)(const fs::path& program);
+    std::string (*text)(const fs::path& file);  // the box's text
+    const char* caption;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoreTroubleCase& c) { return out << c.label; }
+
+class StoreTroubleAtStart : public RecordsStoreTest, public testing::WithParamInterface<StoreTroubleCase> {};
+
+TEST_P(StoreTroubleAtStart, IsNamedInOneBoxThatSaysWhatToDoAndTheFileStaysAsItWas) {
+    const StoreTroubleCase& c = GetParam();
+    open();
+    exec(file(), std::string("DELETE FROM Language_Table; INSERT INTO Language_Table VALUES('") + c.language + "');"
+                 "INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+    const fs::path named = c.make(program);
+    const bool hadFile = fs::exists(file());
+    const std::string before = hadFile ? testsupport::fileBytes(file()) : "";
+    const auto folderBefore = std::distance(fs::directory_iterator(program), fs::directory_iterator());
+
+    const TroubledStart start = startAsOrdinaryUser();
+    chmod(program.c_str(), 0755);
+
+    EXPECT_FALSE(start.usable);
+    ASSERT_EQ(start.boxes.size(), 1u);
+    EXPECT_EQ(start.boxes[0].text, c.text(named));
+    EXPECT_EQ(start.boxes[0].caption, c.caption);
+    EXPECT_EQ(start.english, -1) << "no language was written back";
+    EXPECT_EQ(fs::exists(file()), hadFile);
+    if (hadFile) {
+        EXPECT_EQ(testsupport::fileBytes(file()), before) << "the file is byte for byte as it was";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(program), fs::directory_iterator()), folderBefore)
+        << "nothing made beside it";
+}
+
+fs::path readOnlyFile(const fs::path& program) {
+    chmod((program / "datarecord.mdb").c_str(), 0444);
+    return program / "datarecord.mdb";
+}
+
+fs::path readOnlyFolder(const fs::path& program) {
+    chmod((program / "datarecord.mdb").c_str(), 0666);
+    chmod(program.c_str(), 0555);
+    return program / "datarecord.mdb";
+}
+
+fs::path readOnlyFolderWithoutFile(const fs::path& program) {
+    fs::remove(program / "datarecord.mdb");
+    chmod(program.c_str(), 0555);
+    return program / "datarecord.mdb";
+}
+
+fs::path damagedFile(const fs::path& program) {
+    damageTable(program / "datarecord.mdb", "STUFF_Table");
+    chmod((program / "datarecord.mdb").c_str(), 0666);
+    return program / "datarecord.mdb";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreTroubleAtStart,
+    testing::Values(
+        StoreTroubleCase{"ReadOnlyFile", "English", readOnlyFile,
+                         [](const fs::path& f) {
+                             return "The records store " + f.string() +
+                                    " cannot be written: the file is read-only for your user. Nothing in the file "
+                                    "has been changed.\n\nClose the program, make the file writable for your user "
+                                    "(for example with chmod u+w \"" +
+                                    f.string() + "\", or with sudo chown $USER \"" + f.string() +
+                                    "\" when another user owns it) and start the program again.";
+                         },
+                         "Error"},
+        StoreTroubleCase{"ReadOnlyFileInChinese", "中文", readOnlyFile,
+                         [](const fs::path& f) {
+                             return "数据文件 " + f.string() +
+                                    " 无法写入：当前用户对该文件只有读取权限。文件内容未作任何改动。\n\n请关闭软件，"
+                                    "使当前用户可以写入该文件（例如执行 chmod u+w \"" +
+                                    f.string() + "\"；文件属于其他用户时执行 sudo chown $USER \"" + f.string() +
+                                    "\"），然后重新启动软件。";
+                         },
+                         "系统错误"},
+        StoreTroubleCase{"FolderWithoutWritePermission", "English", readOnlyFolder,
+                         [](const fs::path& f) {
+                             const std::string folder = f.parent_path().string();
+                             return "The records store " + f.string() +
+                                    " cannot be written: your user may not create files in its folder " + folder +
+                                    ", which every change of the store needs. Nothing in the file has been "
+                                    "changed.\n\nClose the program, make the folder writable for your user (for "
+                                    "example with chmod u+w \"" +
+                                    folder + "\", or with sudo chown $USER \"" + folder +
+                                    "\" when another user owns it) and start the program again.";
+                         },
+                         "Error"},
+        StoreTroubleCase{"FolderWithoutWritePermissionAndNoFile", "English", readOnlyFolderWithoutFile,
+                         [](const fs::path& f) {
+                             const std::string folder = f.parent_path().string();
+                             return "The records store " + f.string() +
+                                    " does not exist and cannot be made: your user may not create files in its "
+                                    "folder " +
+                                    folder +
+                                    ". Nothing has been changed.\n\nClose the program, make the folder writable "
+                                    "for your user (for example with chmod u+w \"" +
+                                    folder + "\", or with sudo chown $USER \"" + folder +
+                                    "\" when another user owns it) and start the program again: it then makes a "
+                                    "new, empty records store.";
+                         },
+                         "Error"},
+        StoreTroubleCase{"DamagedFileInChinese", "中文", damagedFile,
+                         [](const fs::path& f) {
+                             return "数据文件 " + f.string() +
+                                    " 已损坏，无法安全使用。文件内容未作任何改动。\n\n请关闭软件，将该文件移出此文件夹"
+                                    "并妥善保留。然后把备份的数据文件复制到原处，或者不放任何文件直接重新启动软件，软件"
+                                    "将新建一个空的数据文件。损坏文件中的部分记录或可用 sqlite3 命令取回：sqlite3 "
+                                    "移出的文件 .recover | sqlite3 \"" +
+                                    f.string() + "\"";
+                         },
+                         "系统错误"},
+        StoreTroubleCase{"DamagedFile", "English", damagedFile,
+                         [](const fs::path& f) {
+                             return "The records store " + f.string() +
+                                    " is damaged and cannot be used safely. Nothing in the file has been "
+                                    "changed.\n\nClose the program and move the file out of its folder, keeping "
+                                    "it. Then copy your backup of the store in its place, or start the program "
+                                    "again without one: it then makes a new, empty records store. Some records of "
+                                    "the damaged file may be saved with the sqlite3 command: sqlite3 <moved file> "
+                                    ".recover | sqlite3 \"" +
+                                    f.string() + "\"";
+                         },
+                         "Error"}),
+    [](const testing::TestParamInfo<StoreTroubleCase>& c) { return std::string(c.param.label); });
+
+// The language of a store that cannot be written is shown, not written back.
+TEST_F(RecordsStoreTest, ReadOnlyStoreShowsItsLanguageWithoutWritingIt) {
+    open();
+    exec(file(), "DELETE FROM Language_Table; INSERT INTO Language_Table VALUES('中文')");
+    readOnlyFile(program);
+    const TroubledStart start = startAsOrdinaryUser();
+    EXPECT_EQ(start.shownOnly, 0);
+    EXPECT_EQ(start.language, 0);
+    EXPECT_EQ(start.english, -1);
+}
+
+// A store that can be written starts as before, also for an ordinary user.
+TEST_F(RecordsStoreTest, WritableStoreStartsForAnOrdinaryUser) {
+    open();
+    chmod(file().c_str(), 0666);
+    chmod(program.c_str(), 0777);
+    const TroubledStart start = startAsOrdinaryUser();
+    chmod(program.c_str(), 0755);
+    EXPECT_TRUE(start.usable);
+    EXPECT_TRUE(start.boxes.empty());
+}
+
 TEST_F(RecordsStoreTest, OtherCurrentDirectoryDecidesCreationButStatementsUseProgramFolder) {
     fs::path elsewhere = root / "elsewhere";
     fs::create_directories(elsewhere);
@@ -274,7 +520,7 @@ TEST_F(RecordsStoreTest, FolderInTheFilesPlaceRaisesTheSqliteError) {
     EXPECT_THROW(open(), store::Error);
 }
 
-TEST_F(RecordsStoreTest, ReadOnlyFolderCannotHoldANewStore) {
+TEST_F(RecordsStoreTest, FolderThatRefusesEveryoneANewFileGetsTheBox) {
     // Root writes into any folder whatever its mode; a folder of the process
     // file system refuses new files to everyone.
     fs::path readOnly = program;
@@ -285,14 +531,19 @@ TEST_F(RecordsStoreTest, ReadOnlyFolderCannotHoldANewStore) {
     }
     store::setProgramFolderForTests(readOnly.string());
     fs::current_path(readOnly);
-    try {
-        open();
-        FAIL() << "no error";
-    } catch (const store::Error& e) {
-        EXPECT_STREQ(e.what(), "unable to open database file");
-    }
+    std::vector<ui::MessageBoxCall> boxes;
+    ui::setMessageBoxResponder([&](const ui::MessageBoxCall& box) {
+        boxes.push_back(box);
+        return ui::Result::Ok;
+    });
+    EXPECT_FALSE(OpenRecordsStore(connection, query, window));
+    ui::setMessageBoxResponder(nullptr);
     fs::current_path(program);
     chmod(program.c_str(), 0755);
+    ASSERT_EQ(boxes.size(), 1u);
+    // The folder as the current directory names it (/proc/<pid>/fdinfo for /proc/self/fdinfo).
+    const std::string named = readOnly.filename().string() + "/datarecord.mdb does not exist and cannot be made";
+    EXPECT_NE(boxes[0].text.find(named), std::string::npos) << boxes[0].text;
 }
 
 TEST(StoreQuery, ReadsRowsByPositionAndCountsThem) {

@@ -95,6 +95,7 @@ public:
     void createStore(const std::string& dataPort) {
         struct NoWindow : RecordsStoreWindow {
             void applyStoredLanguage(bool) override {}
+            void showStoredLanguageOnly(bool) override {}
             void repaint() override {}
         } window;
         const fs::path previous = fs::current_path();
