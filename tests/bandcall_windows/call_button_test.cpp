@@ -113,9 +113,29 @@ struct CallCase {
 std::ostream& operator<<(std::ostream& out, const CallCase& c) { return out << c.label; }
 
 const CallCase Calls[] = {
+    // Every ticked row whose pager ID cannot be paged is named with its
+    // reason; the others are paged once each, in row order.
+    {"UnpageableIdsAreLeftOutAndNamedAndTheOthersPaged",
+     {{"Ann", "7", "A1"},
+      {"Dan", "12a", "D4"},
+      {"Bob", "123", "B2"},
+      {"Eve", "", "E5"},
+      {"Fay", "8 ", "F6"},
+      {"Cai", "1000", "C3"},
+      {"Gus", "5", "G7"}},
+     false,
+     [](CallButton& t) {
+         t.form()->CheckBox4MouseDown();  // ticks every row
+         t.call();
+     },
+     {"007", "123", "005"},
+     {"These ticked staff were not paged:\n"
+      "Pager ID is not a number: Dan (12a), Fay (8 )\n"
+      "Pager ID is empty: Eve ()\n"
+      "Pager ID not between 0 and 999: Cai (1000)"}},
     // A queue of six runs; Call again with four rows ticked, one of them with
-    // a pager ID that is not a number: the box, and the queue goes on as it was.
-    {"BadPagerIdLeavesTheRunningQueueAsItWas",
+    // a pager ID that is not a number: the other three replace the queue.
+    {"CallWithAnUnpageableRowReplacesTheRunningQueue",
      {{"N1", "1", "C1"},
       {"N2", "2", "C2"},
       {"N3", "3", "C3"},
@@ -131,8 +151,21 @@ const CallCase Calls[] = {
          t.click({1, 2, 4, 6});  // rows 0, 3, 5 and 6 stay ticked
          t.call();
      },
-     threeDigits(1, 6),
-     {"'12a' is not a valid integer value"}},
+     {"001", "002", "001", "004", "006"},
+     {"These ticked staff were not paged:\nPager ID is not a number: Dan (12a)"}},
+    // Only when nothing ticked can be paged does the running queue go on.
+    {"RunningQueueGoesOnWhenNoTickedRowCanBePaged",
+     {{"N1", "1", "C1"}, {"N2", "2", "C2"}, {"N3", "3", "C3"}, {"Dan", "12a", "D4"}, {"Eve", "", "E5"}},
+     false,
+     [](CallButton& t) {
+         t.click({0, 1, 2});
+         t.call();
+         t.step();
+         t.click({0, 1, 2, 3, 4});  // only Dan and Eve stay ticked
+         t.call();
+     },
+     threeDigits(1, 3),
+     {"These ticked staff were not paged:\nPager ID is not a number: Dan (12a)\nPager ID is empty: Eve ()"}},
     {"IdsWithoutThreeDigitsAreLeftOutAndNamed",
      {{"Ann", "7", "A1"}, {"Bob", "-5", "B2"}, {"Cai", "1000", "C3"}, {"Dan", "5", "D4"}},
      false,
