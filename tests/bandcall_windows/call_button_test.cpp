@@ -5,11 +5,16 @@
 
 #include <QTableWidgetItem>
 
+#include <chrono>
 #include <functional>
 
 #include "bandcall_window_fixture.h"
+#include "tests/support/store_lock.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 struct StaffRow {
     std::string name;
@@ -277,6 +282,54 @@ TEST_F(CallButton, ListIsReadAgainOnlyWhenTheStoreChanged) {
     step();
     EXPECT_EQ(form_->ListView1->caption(0), "1");
     EXPECT_EQ(form_->ListView1->subItem(1, 4), "night");
+}
+
+// --- The store held locked by another program
+
+// Another program changes a pager ID and then holds the store locked past a
+// statement's wait (a long write). The step meanwhile does not wait for the
+// store and keeps the list as it is; Call waits as a statement does, then
+// shows the error and pages nothing, leaving the running queue as it was.
+// Once the lock has gone the next step shows the new ID, and Call pages it:
+// the old ID never goes out.
+TEST_F(CallButton, PagerIdChangedJustBeforeALongLockIsNeverPagedOld) {
+    start(annBobCai(), false);
+    click({1, 2});
+    call();  // the queue: 123, 005
+    otherProgramRuns("update STUFF_Table set 手环ID = '8' where 员工编号 = 'A1'");
+    testsupport::StoreLock lock(folder_.store());
+    const Clock::time_point stepStart = Clock::now();
+    step();  // 123 goes out
+    EXPECT_LT(Clock::now() - stepStart, 1s) << "a step does not wait for the store";
+    EXPECT_EQ(form_->ListView1->subItem(0, 1), "7");
+
+    click({0});
+    call();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"database is locked"});
+    EXPECT_EQ(CallQueueCount, 2);
+    EXPECT_EQ(CallQueueNext, 1);
+
+    lock.release();
+    step();  // 005 goes out, and the list is read again
+    EXPECT_EQ(form_->ListView1->subItem(0, 1), "8");
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true}));
+    call();
+    EXPECT_EQ(pagedUntilTheQueueIsDone(), (std::vector<std::string>{"123", "005", "008", "123", "005"}));
+}
+
+// A lock that ends within a statement's wait: Call waits for it and pages
+// what the store holds then.
+TEST_F(CallButton, CallWaitsForAShortLockAndPagesWhatTheStoreHolds) {
+    start(annBobCai(), false);
+    click({0, 2});
+    otherProgramRuns("update STUFF_Table set 手环ID = '8' where 员工编号 = 'A1'");
+    testsupport::StoreLock lock(folder_.store());
+    step();
+    lock.releaseAfter(500ms);
+    call();
+    EXPECT_TRUE(lock.released());
+    EXPECT_EQ(pagedUntilTheQueueIsDone(), (std::vector<std::string>{"008", "005"}));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
 }
 
 }  // namespace
