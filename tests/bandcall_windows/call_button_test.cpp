@@ -308,9 +308,12 @@ TEST_F(CallButton, PagerIdChangedJustBeforeALongLockIsNeverPagedOld) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"database is locked"});
     EXPECT_EQ(CallQueueCount, 2);
     EXPECT_EQ(CallQueueNext, 1);
+    const Clock::time_point laterStep = Clock::now();
+    step();  // 005 goes out
+    EXPECT_LT(Clock::now() - laterStep, 1s) << "nor does a step after the call";
 
     lock.release();
-    step();  // 005 goes out, and the list is read again
+    step();  // the list is read again
     EXPECT_EQ(form_->ListView1->subItem(0, 1), "8");
     EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true}));
     call();

@@ -69,6 +69,11 @@ class TallBox : public testing::TestWithParam<BoxText> {};
 TEST_P(TallBox, ScrollsItsTextAboveButtonsInSight) {
     const QString text = GetParam().text;
     ASSERT_GT(shown<QMessageBox>(text)->height(), availableArea().height()) << "Qt's own box is too tall";
+    {
+        ui::MessageBoxWindow early(QMessageBox::Information, QString(), text, QMessageBox::Ok);
+        early.show();
+        EXPECT_LT(early.height(), availableArea().height()) << "the box shows first at the size it keeps";
+    }
     const auto box = shown<ui::MessageBoxWindow>(text);
 
     EXPECT_TRUE(availableArea().contains(box->frameGeometry()));
