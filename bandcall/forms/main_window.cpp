@@ -75,13 +75,13 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
-    RunStartUpSteps();
+    runStartUpSteps();
 }
 
 // A store that another program holds locked stops start-up silently where it
 // is, as a list that cannot be read again stays to be read at a later step.
 // Any other error ends start-up and is shown.
-void TForm1::RunStartUpSteps() {
+void TForm1::runStartUpSteps() {
     try {
         while (startUpStep_ != StartUpStep::Done) runStartUpStep();
     } catch (const store::Busy&) {
@@ -123,11 +123,11 @@ void TForm1::runStartUpStep() {
 
 // The store is asked without waiting, so that the window does not freeze at
 // every step while it stays locked.
-void TForm1::ContinueStartUpWhenStoreIsFree() {
+void TForm1::continueStartUpWhenStoreIsFree() {
     if (store::lockedNow(RecordsStoreConnectionString())) return;
     // Cleared first: a step entered again under a box of start-up leaves it be.
     startUpWaitsForStore_ = false;
-    RunStartUpSteps();
+    runStartUpSteps();
 }
 
 void TForm1::OpenStoredCallPort(const std::string& dataPortName) {
@@ -254,7 +254,7 @@ void TForm1::BitBtn24Click() {
 // the first step that finds the store free.
 void TForm1::Timer3Timer() {
     CallLinkStep(*this);
-    if (startUpWaitsForStore_) return ContinueStartUpWhenStoreIsFree();
+    if (startUpWaitsForStore_) return continueStartUpWhenStoreIsFree();
     try {
         FollowStoreAtStep();
     } catch (const store::Error&) {

@@ -96,10 +96,10 @@ private:
     void buildCaptions();
     void wireHandlers();
     // The steps of start-up that read the store, from where they stopped.
-    void RunStartUpSteps();
+    void runStartUpSteps();
     void runStartUpStep();
     // Goes on with a start-up that met a busy store, once the store is free.
-    void ContinueStartUpWhenStoreIsFree();
+    void continueStartUpWhenStoreIsFree();
     // Start-up after the data cable port: the stored call port, unless it is the data cable port.
     void OpenStoredCallPort(const std::string& dataPortName);
     void readStaffListWhenStale();

@@ -78,6 +78,7 @@ void MessageBoxWindow::fitInsideScreen() {
     const int room = area.height() - frameMargins().height() - 1;
     if (height() <= room) return;
     if (!textScrollArea_) moveTextIntoScrollArea();
+    if (!textScrollArea_) return;  // a box without Qt's text label: left as Qt made it
     const int lines = MinimumScrolledLines * textScrollArea_->widget()->fontMetrics().lineSpacing();
     textScrollArea_->setFixedHeight(std::max(lines, textScrollArea_->height() - (height() - room)));
     // Qt sizes the box again from its layout, now holding the scrolling text.

@@ -25,16 +25,22 @@ using namespace bandcall;
 
 namespace {
 
+// The store as a first start makes it, then the rows; the process state
+// fresh again for the program under test.
+void makeStore(const testsupport::ProgramFolder& folder, const std::string& rows) {
+    ResetProgramState();
+    { TForm1 first; }
+    testsupport::execSql(folder.store(), rows);
+    ResetProgramState();
+}
+
 class CallLinkUnderBoxes : public testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
-        { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(),
-                             "insert into CALL_COM_Table values('ttyCALL0');"
-                             "insert into STUFF_Table values('Ann','7','A1','Male','','');"
-                             "insert into STUFF_Table values('Bob','123','B2','Male','','')");
-        ResetProgramState();
+        makeStore(folder,
+                  "insert into CALL_COM_Table values('ttyCALL0');"
+                  "insert into STUFF_Table values('Ann','7','A1','Male','','');"
+                  "insert into STUFF_Table values('Bob','123','B2','Male','','')");
         form = std::make_unique<TForm1>();
         form->show();
         QObject::connect(&service, &QTimer::timeout, [this] { transmitter.service(); });
@@ -115,17 +121,14 @@ TEST_F(CallLinkUnderBoxes, CallsGoOutWhileTheBoxNamesTheStaffLeftOut) {
 // which the timer steps on: those steps leave start-up to the one running,
 // so the port is tried, and the box shown, once, and the call port opens.
 TEST(StartUpUnderBoxes, StartUpGoingOnUnderItsOwnBoxRunsOnce) {
-    ResetProgramState();
     testsupport::ProgramFolder folder;
     fixtures::DeviceFolder devices;
     fixtures::PseudoTerminal dataLine{devices, "ttyDATA0"};
     SimulatedTransmitter transmitter{devices, "ttyCALL0"};
-    { TForm1 first; }  // makes the store
-    testsupport::execSql(folder.store(),
-                         "insert into COM_Table values('ttyDATA0');"
-                         "insert into CALL_COM_Table values('ttyCALL0');"
-                         "insert into STUFF_Table values('Ann','7','A1','Male','','')");
-    ResetProgramState();
+    makeStore(folder,
+              "insert into COM_Table values('ttyDATA0');"
+              "insert into CALL_COM_Table values('ttyCALL0');"
+              "insert into STUFF_Table values('Ann','7','A1','Male','','')");
     serial::Port elsewhere;
     ASSERT_TRUE(elsewhere.open("ttyDATA0"));
     testsupport::RealMessageBoxes boxes(30000);
