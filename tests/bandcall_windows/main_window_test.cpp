@@ -109,6 +109,7 @@ TEST_F(BandcallStartUp, StoreThatCannotBeHadEndsStartUpWithNoListAndNoPort) {
     store::setProgramFolderForTests(programFolder.string());
 
     startProgram();
+    form_->Timer3Timer();  // a start-up that ended on such an error is not tried again
 
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].icon, ui::Icon::Error);
