@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "bandcall/call_port.h"
@@ -28,6 +29,26 @@ constexpr std::string_view kSentPhrase = "SEND OK";
 constexpr std::string_view kOnLinePhrase = "ON LINE";
 
 bool IsPagerIdInRange(int32_t id) { return id >= 0 && id <= kHighestPagerId; }
+
+// A ticked row's pager ID as Call reads it: the ID to page, or why there is none.
+struct PagerIdReading {
+    uint16_t id = 0;
+    std::optional<LeftOutReason> fault;
+};
+
+PagerIdReading ReadPagerId(const std::string& text) {
+    if (text.empty()) return {0, LeftOutReason::PagerIdEmpty};
+    int32_t id = 0;
+    try {
+        id = ui::StrToInt(text);
+    } catch (const ui::ConversionError&) {
+        return {0, LeftOutReason::PagerIdNotANumber};
+    }
+    // A wristband has a three-digit ID; any other value would page nobody
+    // with a frame of non-digits.
+    if (!IsPagerIdInRange(id)) return {0, LeftOutReason::PagerIdOutOfRange};
+    return {static_cast<uint16_t>(id), std::nullopt};
+}
 
 // The reply as the transmitter's text: it ends at the first NUL byte, if any.
 std::string_view ReplyText(const std::vector<uint8_t>& bytes) {
@@ -70,15 +91,13 @@ std::array<uint8_t, kTestFrameLength> TestCommandFrame() {
 CallList BuildCallList(const std::vector<TickedStaff>& ticked) {
     CallList list;
     for (const TickedStaff& staff : ticked) {
-        int32_t id = ui::StrToInt(staff.pagerId);
-        // A wristband has a three-digit ID; any other value would page nobody
-        // with a frame of non-digits.
-        if (!IsPagerIdInRange(id))
-            list.leftOut.push_back({staff, LeftOutReason::PagerIdOutOfRange});
+        const PagerIdReading pagerId = ReadPagerId(staff.pagerId);
+        if (pagerId.fault)
+            list.leftOut.push_back({staff, *pagerId.fault});
         else if (list.pagerIds.size() == kCallQueueCapacity)
             list.leftOut.push_back({staff, LeftOutReason::QueueFull});
         else
-            list.pagerIds.push_back(static_cast<uint16_t>(id));
+            list.pagerIds.push_back(pagerId.id);
     }
     return list;
 }

@@ -70,6 +70,8 @@ struct TickedStaff {
 
 // Why a ticked row is not paged.
 enum class LeftOutReason {
+    PagerIdEmpty,
+    PagerIdNotANumber,  // a text the program's integer conversion refuses ("12a", "8 ")
     PagerIdOutOfRange,  // no three-digit form: outside 0 to 999
     QueueFull,          // past the queue's capacity
 };
@@ -86,10 +88,10 @@ struct CallList {
 };
 
 // The whole list of a call, built before the queue is touched: the pager IDs
-// of the ticked rows in row order, duplicates included. A row whose ID lies
-// outside 0 to 999 is left out, and so is every row once the queue's 200 IDs
-// are taken. A text that is not a number throws ui::ConversionError, so a
-// call with such a row changes nothing.
+// of the ticked rows in row order, duplicates included. A row whose pager ID
+// cannot be paged (empty, not a number as ui::StrToInt reads numbers, outside
+// 0 to 999) is left out with its reason, and so is every row once the queue's
+// 200 IDs are taken; the others are paged.
 CallList BuildCallList(const std::vector<TickedStaff>& ticked);
 
 // The list (at most the queue's capacity, as BuildCallList gives it) replaces

@@ -8,6 +8,10 @@ std::string reasonText(LeftOutReason reason, bool english) {
     const std::string highest = std::to_string(kHighestPagerId);
     const std::string capacity = std::to_string(kCallQueueCapacity);
     switch (reason) {
+    case LeftOutReason::PagerIdEmpty:
+        return english ? "Pager ID is empty: " : "手环ID为空：";
+    case LeftOutReason::PagerIdNotANumber:
+        return english ? "Pager ID is not a number: " : "手环ID不是数字：";
     case LeftOutReason::PagerIdOutOfRange:
         return english ? "Pager ID not between 0 and " + highest + ": " : "手环ID不在0到" + highest + "之间：";
     case LeftOutReason::QueueFull:

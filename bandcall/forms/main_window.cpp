@@ -75,16 +75,59 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
-    // Without a store, or with a file that is not one (reported), there is no
-    // staff and no stored port; the window still opens and its timers run,
-    // with no port open.
-    if (!OpenRecordsStore(ADOConnection1, ADOQuery1, *this) || !StoreFileExists()) return;
-    ReloadLists();
-    // The data cable port is held for the whole run, so that no other program
-    // takes the wristband's line while calls go out.
-    const std::string dataPortName = OpenStoredDataPort(Statements);
-    OpenStoredCallPort(dataPortName);
-    StartMultimediaTimer();
+    runStartUpSteps();
+}
+
+// A store that another program holds locked stops start-up silently where it
+// is, as a list that cannot be read again stays to be read at a later step.
+// Any other error ends start-up and is shown.
+void TForm1::runStartUpSteps() {
+    try {
+        while (startUpStep_ != StartUpStep::Done) runStartUpStep();
+    } catch (const store::Busy&) {
+        startUpWaitsForStore_ = true;
+    }
+}
+
+// Each step runs until it has succeeded once; one that meets a busy store
+// throws before anything of it has taken effect, or runs again harmlessly.
+void TForm1::runStartUpStep() {
+    switch (startUpStep_) {
+    case StartUpStep::Store:
+        // Without a store, or with a file that is not one (reported), there is
+        // no staff and no stored port; the window still opens and its timers
+        // run, with no port open.
+        startUpStep_ = OpenRecordsStore(ADOConnection1, ADOQuery1, *this) && StoreFileExists()
+                           ? StartUpStep::StaffList
+                           : StartUpStep::Done;
+        return;
+    case StartUpStep::StaffList:
+        ReloadLists();
+        startUpStep_ = StartUpStep::DataPort;
+        return;
+    case StartUpStep::DataPort:
+        // The data cable port is held for the whole run, so that no other
+        // program takes the wristband's line while calls go out.
+        storedDataPortName_ = OpenStoredDataPort(Statements);
+        startUpStep_ = StartUpStep::CallPort;
+        return;
+    case StartUpStep::CallPort:
+        OpenStoredCallPort(storedDataPortName_);
+        StartMultimediaTimer();
+        startUpStep_ = StartUpStep::Done;
+        return;
+    case StartUpStep::Done:
+        return;
+    }
+}
+
+// The store is asked without waiting, so that the window does not freeze at
+// every step while it stays locked.
+void TForm1::continueStartUpWhenStoreIsFree() {
+    if (store::lockedNow(RecordsStoreConnectionString())) return;
+    // Cleared first: a step entered again under a box of start-up leaves it be.
+    startUpWaitsForStore_ = false;
+    runStartUpSteps();
 }
 
 void TForm1::OpenStoredCallPort(const std::string& dataPortName) {
@@ -139,10 +182,21 @@ void TForm1::ReloadLists() {
     staffListStale_ = false;
 }
 
-void TForm1::FollowStore() {
+void TForm1::FollowStoreAtStep() {
+    const store::Look look = StoreWatch.look();
+    if (look == store::Look::NotMade) return;
+    if (look == store::Look::Changed) staffListStale_ = true;
+    readStaffListWhenStale();
+}
+
+void TForm1::FollowStoreForCall() {
     // Nothing to follow when start-up read no list.
     if (!StoreWatch.watching()) return;
-    if (StoreWatch.changed()) staffListStale_ = true;
+    if (StoreWatch.changedWaitingForLock()) staffListStale_ = true;
+    readStaffListWhenStale();
+}
+
+void TForm1::readStaffListWhenStale() {
     if (!staffListStale_) return;
     reloadStaffListKeepingTicks();
     staffListStale_ = false;
@@ -183,11 +237,13 @@ std::vector<TickedStaff> TForm1::tickedStaff() const {
     return ticked;
 }
 
-// A call pages the pager IDs the store holds now. The whole list is built
-// before the queue is touched: a pager ID that is not a number ends the
-// handler with the conversion error, and the running queue goes on as it was.
+// A call pages the pager IDs the store holds now; a store that stays locked
+// ends the handler with its error, before the queue is touched. The whole list
+// is built first: the ticked rows that cannot be paged are named in the box,
+// the others paged, and the running queue goes on as it was only when none
+// can be.
 void TForm1::BitBtn24Click() {
-    FollowStore();
+    FollowStoreForCall();
     const CallList call = BuildCallList(tickedStaff());
     StartCallQueue(call.pagerIds);
     // The queue runs before the box shows: the others are paged while it is open.
@@ -196,11 +252,13 @@ void TForm1::BitBtn24Click() {
 }
 
 // A list that cannot be read at a step is read at a later one; a call that
-// needs it reports the error.
+// needs it reports the error. A start-up stopped by a busy store goes on at
+// the first step that finds the store free.
 void TForm1::Timer3Timer() {
     CallLinkStep(*this);
+    if (startUpWaitsForStore_) return continueStartUpWhenStoreIsFree();
     try {
-        FollowStore();
+        FollowStoreAtStep();
     } catch (const store::Error&) {
     }
 }

@@ -70,10 +70,16 @@ public:
 
     // Staff list: read at start, and again whenever the store changed
     void ReloadLists();
-    // Reads the staff list again, keeping the ticks of the staff still listed,
+    // Read the staff list again, keeping the ticks of the staff still listed,
     // when the store changed since the list was read (another program wrote
-    // it, or this one). A list that could not be read stays to be read again.
-    void FollowStore();
+    // it, or this one); a list that could not be read stays to be read again.
+    // At a link step the look does not wait: while another program holds the
+    // store locked the list stays as it is, to be looked at again at a later
+    // step. For a call the look waits for the store as a statement does, and
+    // throws store::Busy when it stays locked: a call never pages from a list
+    // the store may no longer hold.
+    void FollowStoreAtStep();
+    void FollowStoreForCall();
     void ListView1SelectItem(int row, bool selected);
     void CheckBox4MouseDown();
     void CheckBox4Click();
@@ -89,8 +95,14 @@ private:
     void buildToolbar();
     void buildCaptions();
     void wireHandlers();
+    // The steps of start-up that read the store, from where they stopped.
+    void runStartUpSteps();
+    void runStartUpStep();
+    // Goes on with a start-up that met a busy store, once the store is free.
+    void continueStartUpWhenStoreIsFree();
     // Start-up after the data cable port: the stored call port, unless it is the data cable port.
     void OpenStoredCallPort(const std::string& dataPortName);
+    void readStaffListWhenStale();
     void setCallSentNote(const std::string& caption);
     void reloadStaffListKeepingTicks();
     std::vector<TickedStaff> tickedStaff() const;
@@ -108,6 +120,14 @@ private:
 
     // The store changed and the staff list has not been read since.
     bool staffListStale_ = false;
+
+    // Start-up's steps on the store, in order. Another program that holds the
+    // store locked past a statement's wait stops them where they are, and a
+    // later link step goes on from there.
+    enum class StartUpStep { Store, StaffList, DataPort, CallPort, Done };
+    StartUpStep startUpStep_ = StartUpStep::Store;
+    bool startUpWaitsForStore_ = false;
+    std::string storedDataPortName_;  // what the data port step read
 };
 
 // The main window, through which handlers and the port dialog reach it.

@@ -154,19 +154,35 @@ void Transaction::commit() {
     committed_ = true;
 }
 
+bool lockedNow(const std::string& connectionString) {
+    try {
+        sqlite3_close(openExisting(dataSourceOf(connectionString), 0));
+        return false;
+    } catch (const Busy&) {
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
+
 ChangeWatch::~ChangeWatch() { stop(); }
 
 void ChangeWatch::watch(const std::string& connectionString) {
     stop();
-    // No busy wait: a look that finds the file locked is simply repeated later.
+    // No busy wait here: a step that finds the file locked looks again later.
     db_ = openExisting(dataSourceOf(connectionString), 0);
-    int64_t version = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK || !readVersion(version)) {
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_errcode(db_);
         const std::string message = sqlite3_errmsg(db_);
         stop();
-        throw Error(message);
+        throwError(code, message);
     }
-    seen_ = version;
+    try {
+        seen_ = versionNow();
+    } catch (const Error&) {
+        stop();
+        throw;
+    }
 }
 
 void ChangeWatch::stop() {
@@ -176,19 +192,42 @@ void ChangeWatch::stop() {
     db_ = nullptr;
 }
 
-bool ChangeWatch::readVersion(int64_t& version) {
-    const bool read = sqlite3_step(version_) == SQLITE_ROW;
-    if (read) version = sqlite3_column_int64(version_, 0);
+int64_t ChangeWatch::versionNow() {
+    const int rc = sqlite3_step(version_);
+    const int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : 0;
+    const std::string message = rc == SQLITE_ROW ? std::string() : std::string(sqlite3_errmsg(db_));
     // Reset at once: the shared lock of the read goes with it.
     sqlite3_reset(version_);
-    return read;
+    if (rc != SQLITE_ROW) throwError(rc, message);
+    return version;
 }
 
-bool ChangeWatch::changed() {
-    int64_t version = 0;
-    if (!db_ || !readVersion(version) || version == seen_) return false;
+bool ChangeWatch::sawChange(int64_t version) {
+    if (version == seen_) return false;
     seen_ = version;
     return true;
+}
+
+Look ChangeWatch::look() {
+    if (!db_) return Look::NotMade;
+    try {
+        return sawChange(versionNow()) ? Look::Changed : Look::Unchanged;
+    } catch (const Error&) {
+        return Look::NotMade;
+    }
+}
+
+bool ChangeWatch::changedWaitingForLock() {
+    if (!db_) return false;
+    sqlite3_busy_timeout(db_, BusyTimeoutMs);
+    try {
+        const bool changed = sawChange(versionNow());
+        sqlite3_busy_timeout(db_, 0);
+        return changed;
+    } catch (const Error&) {
+        sqlite3_busy_timeout(db_, 0);
+        throw;
+    }
 }
 
 void Query::setConnection(Connection& connection) {

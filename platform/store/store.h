@@ -104,10 +104,22 @@ private:
     bool committed_ = false;
 };
 
+// Whether another connection holds the file locked now, so that a statement
+// would have to wait for it. Asks without waiting. A file that cannot be read
+// for another reason counts as not locked: a statement meets that error itself.
+bool lockedNow(const std::string& connectionString);
+
+// What a look at a watched file found.
+enum class Look {
+    Unchanged,
+    Changed,
+    NotMade,  // the file could not be read now (another connection holds it locked, say)
+};
+
 // A connection of its own to a file, kept open, that asks SQLite whether
 // another connection committed a change since it last looked (the file's data
 // version). A look costs a shared lock and a read of the file's header, cheap
-// enough for every step of a timer. It never writes and never waits for a lock.
+// enough for every step of a timer. It never writes.
 class ChangeWatch {
 public:
     ChangeWatch() = default;
@@ -116,19 +128,26 @@ public:
     ChangeWatch& operator=(const ChangeWatch&) = delete;
 
     // Watches the file the connection string names from its present state on.
-    // Throws Error when the file cannot be read.
+    // Does not wait for a lock: throws Busy when another connection holds the
+    // file locked now, Error when the file cannot be read.
     void watch(const std::string& connectionString);
     bool watching() const { return db_ != nullptr; }
     void stop();
     // Whether a change was committed through any other connection since the
-    // last look that saw one (or since watch()). A look that cannot read the
-    // file now (the other program holds it locked, say) sees nothing; the
-    // change shows at a later look.
-    bool changed();
+    // last look that saw one (or since watch()). Does not wait: a look that
+    // cannot be made now is NotMade, never Unchanged, and the change shows at
+    // a later look. NotMade when nothing is watched.
+    Look look();
+    // The same look, waiting for a lock as long as a statement waits: throws
+    // Busy when the file stays locked past that wait, Error when it cannot be
+    // read. False when nothing is watched.
+    bool changedWaitingForLock();
 
 private:
-    // The file's data version now; false when it cannot be read.
-    bool readVersion(int64_t& version);
+    // The file's data version now; throws as a statement does when it cannot be read.
+    int64_t versionNow();
+    // Whether `version` differs from the last one seen, which it becomes.
+    bool sawChange(int64_t version);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* version_ = nullptr;

@@ -2,8 +2,6 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
-#include <QFontDatabase>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QWindow>
 
@@ -13,6 +11,7 @@
 #include "platform/ui/focus_return.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_box_window.h"
 
 namespace ui {
 namespace {
@@ -41,23 +40,6 @@ int execOverActiveWindow(QDialog& dialog) {
     return result;
 }
 
-// The window manager draws a box's caption in its title bar, beside the
-// window's icon and buttons, and cuts it short where the box is narrower than
-// that: the box is kept wide enough for the caption in the desktop's title
-// font, bold as title bars draw it, with room for the icon and three buttons,
-// each about as wide as the bar is high, one and a half lines of that font.
-void keepCaptionWhole(QMessageBox& box) {
-    const QString caption = box.windowTitle().trimmed();
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (caption.isEmpty() || !grid) return;
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(caption) + 4 * metrics.height() * 3 / 2;
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                  grid->columnCount());
-}
-
 // "CFG|*cfg|All|*.*" as Qt's name filters "CFG (*cfg)", "All (*)". Several
 // patterns of one caption are separated by semicolons there, by blanks here;
 // "*.*" matches every name, also one without a dot, as it did where the
@@ -83,10 +65,9 @@ void installQtMessageBoxes() {
                                                                 : QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons =
             call.buttons == Buttons::OkCancel ? (QMessageBox::Ok | QMessageBox::Cancel) : QMessageBox::Ok;
-        QMessageBox box(icon, toQString(call.caption), toQString(call.text), buttons);
+        MessageBoxWindow box(icon, toQString(call.caption), toQString(call.text), buttons);
         box.button(QMessageBox::Ok)->setText(toQString(call.okText));
         if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) cancel->setText(toQString(call.cancelText));
-        keepCaptionWhole(box);
         return execOverActiveWindow(box) == QMessageBox::Ok ? Result::Ok : Result::Cancel;
     });
 }

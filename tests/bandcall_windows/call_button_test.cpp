@@ -5,11 +5,16 @@
 
 #include <QTableWidgetItem>
 
+#include <chrono>
 #include <functional>
 
 #include "bandcall_window_fixture.h"
+#include "tests/support/store_lock.h"
 
 namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 struct StaffRow {
     std::string name;
@@ -113,9 +118,29 @@ struct CallCase {
 std::ostream& operator<<(std::ostream& out, const CallCase& c) { return out << c.label; }
 
 const CallCase Calls[] = {
+    // Every ticked row whose pager ID cannot be paged is named with its
+    // reason; the others are paged once each, in row order.
+    {"UnpageableIdsAreLeftOutAndNamedAndTheOthersPaged",
+     {{"Ann", "7", "A1"},
+      {"Dan", "12a", "D4"},
+      {"Bob", "123", "B2"},
+      {"Eve", "", "E5"},
+      {"Fay", "8 ", "F6"},
+      {"Cai", "1000", "C3"},
+      {"Gus", "5", "G7"}},
+     false,
+     [](CallButton& t) {
+         t.form()->CheckBox4MouseDown();  // ticks every row
+         t.call();
+     },
+     {"007", "123", "005"},
+     {"These ticked staff were not paged:\n"
+      "Pager ID is not a number: Dan (12a), Fay (8 )\n"
+      "Pager ID is empty: Eve ()\n"
+      "Pager ID not between 0 and 999: Cai (1000)"}},
     // A queue of six runs; Call again with four rows ticked, one of them with
-    // a pager ID that is not a number: the box, and the queue goes on as it was.
-    {"BadPagerIdLeavesTheRunningQueueAsItWas",
+    // a pager ID that is not a number: the other three replace the queue.
+    {"CallWithAnUnpageableRowReplacesTheRunningQueue",
      {{"N1", "1", "C1"},
       {"N2", "2", "C2"},
       {"N3", "3", "C3"},
@@ -131,8 +156,21 @@ const CallCase Calls[] = {
          t.click({1, 2, 4, 6});  // rows 0, 3, 5 and 6 stay ticked
          t.call();
      },
-     threeDigits(1, 6),
-     {"'12a' is not a valid integer value"}},
+     {"001", "002", "001", "004", "006"},
+     {"These ticked staff were not paged:\nPager ID is not a number: Dan (12a)"}},
+    // Only when nothing ticked can be paged does the running queue go on.
+    {"RunningQueueGoesOnWhenNoTickedRowCanBePaged",
+     {{"N1", "1", "C1"}, {"N2", "2", "C2"}, {"N3", "3", "C3"}, {"Dan", "12a", "D4"}, {"Eve", "", "E5"}},
+     false,
+     [](CallButton& t) {
+         t.click({0, 1, 2});
+         t.call();
+         t.step();
+         t.click({0, 1, 2, 3, 4});  // only Dan and Eve stay ticked
+         t.call();
+     },
+     threeDigits(1, 3),
+     {"These ticked staff were not paged:\nPager ID is not a number: Dan (12a)\nPager ID is empty: Eve ()"}},
     {"IdsWithoutThreeDigitsAreLeftOutAndNamed",
      {{"Ann", "7", "A1"}, {"Bob", "-5", "B2"}, {"Cai", "1000", "C3"}, {"Dan", "5", "D4"}},
      false,
@@ -244,6 +282,57 @@ TEST_F(CallButton, ListIsReadAgainOnlyWhenTheStoreChanged) {
     step();
     EXPECT_EQ(form_->ListView1->caption(0), "1");
     EXPECT_EQ(form_->ListView1->subItem(1, 4), "night");
+}
+
+// --- The store held locked by another program
+
+// Another program changes a pager ID and then holds the store locked past a
+// statement's wait (a long write). The step meanwhile does not wait for the
+// store and keeps the list as it is; Call waits as a statement does, then
+// shows the error and pages nothing, leaving the running queue as it was.
+// Once the lock has gone the next step shows the new ID, and Call pages it:
+// the old ID never goes out.
+TEST_F(CallButton, PagerIdChangedJustBeforeALongLockIsNeverPagedOld) {
+    start(annBobCai(), false);
+    click({1, 2});
+    call();  // the queue: 123, 005
+    otherProgramRuns("update STUFF_Table set 手环ID = '8' where 员工编号 = 'A1'");
+    testsupport::StoreLock lock(folder_.store());
+    const Clock::time_point stepStart = Clock::now();
+    step();  // 123 goes out
+    EXPECT_LT(Clock::now() - stepStart, 1s) << "a step does not wait for the store";
+    EXPECT_EQ(form_->ListView1->subItem(0, 1), "7");
+
+    click({0});
+    call();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"database is locked"});
+    EXPECT_EQ(CallQueueCount, 2);
+    EXPECT_EQ(CallQueueNext, 1);
+    const Clock::time_point laterStep = Clock::now();
+    step();  // 005 goes out
+    EXPECT_LT(Clock::now() - laterStep, 1s) << "nor does a step after the call";
+
+    lock.release();
+    step();  // the list is read again
+    EXPECT_EQ(form_->ListView1->subItem(0, 1), "8");
+    EXPECT_EQ(ticks(), (std::vector<bool>{true, true, true}));
+    call();
+    EXPECT_EQ(pagedUntilTheQueueIsDone(), (std::vector<std::string>{"123", "005", "008", "123", "005"}));
+}
+
+// A lock that ends within a statement's wait: Call waits for it and pages
+// what the store holds then.
+TEST_F(CallButton, CallWaitsForAShortLockAndPagesWhatTheStoreHolds) {
+    start(annBobCai(), false);
+    click({0, 2});
+    otherProgramRuns("update STUFF_Table set 手环ID = '8' where 员工编号 = 'A1'");
+    testsupport::StoreLock lock(folder_.store());
+    step();
+    lock.releaseAfter(500ms);
+    call();
+    EXPECT_TRUE(lock.released());
+    EXPECT_EQ(pagedUntilTheQueueIsDone(), (std::vector<std::string>{"008", "005"}));
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{});
 }
 
 }  // namespace

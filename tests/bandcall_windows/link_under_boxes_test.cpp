@@ -19,21 +19,28 @@
 #include "real_message_boxes.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_transmitter.h"
+#include "tests/support/store_lock.h"
 
 using namespace bandcall;
 
 namespace {
 
+// The store as a first start makes it, then the rows; the process state
+// fresh again for the program under test.
+void makeStore(const testsupport::ProgramFolder& folder, const std::string& rows) {
+    ResetProgramState();
+    { TForm1 first; }
+    testsupport::execSql(folder.store(), rows);
+    ResetProgramState();
+}
+
 class CallLinkUnderBoxes : public testing::Test {
 protected:
     void SetUp() override {
-        ResetProgramState();
-        { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(),
-                             "insert into CALL_COM_Table values('ttyCALL0');"
-                             "insert into STUFF_Table values('Ann','7','A1','Male','','');"
-                             "insert into STUFF_Table values('Bob','123','B2','Male','','')");
-        ResetProgramState();
+        makeStore(folder,
+                  "insert into CALL_COM_Table values('ttyCALL0');"
+                  "insert into STUFF_Table values('Ann','7','A1','Male','','');"
+                  "insert into STUFF_Table values('Bob','123','B2','Male','','')");
         form = std::make_unique<TForm1>();
         form->show();
         QObject::connect(&service, &QTimer::timeout, [this] { transmitter.service(); });
@@ -106,6 +113,46 @@ TEST_F(CallLinkUnderBoxes, CallsGoOutWhileTheBoxNamesTheStaffLeftOut) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{
                                  "These ticked staff were not paged:\nPager ID not between 0 and 999: Cai (1000)"});
     EXPECT_TRUE(bothSentUnderTheBox);
+}
+
+// bandcall started while another program holds the store locked goes on with
+// its start-up at a step of the link's timer once the lock has gone. A box
+// that start-up shows then (the data cable port is taken) runs a loop in
+// which the timer steps on: those steps leave start-up to the one running,
+// so the port is tried, and the box shown, once, and the call port opens.
+TEST(StartUpUnderBoxes, StartUpGoingOnUnderItsOwnBoxRunsOnce) {
+    testsupport::ProgramFolder folder;
+    fixtures::DeviceFolder devices;
+    fixtures::PseudoTerminal dataLine{devices, "ttyDATA0"};
+    SimulatedTransmitter transmitter{devices, "ttyCALL0"};
+    makeStore(folder,
+              "insert into COM_Table values('ttyDATA0');"
+              "insert into CALL_COM_Table values('ttyCALL0');"
+              "insert into STUFF_Table values('Ann','7','A1','Male','','')");
+    serial::Port elsewhere;
+    ASSERT_TRUE(elsewhere.open("ttyDATA0"));
+    testsupport::RealMessageBoxes boxes(30000);
+
+    auto lock = std::make_unique<testsupport::StoreLock>(folder.store());
+    TForm1 form;
+    form.show();
+    ASSERT_EQ(form.ListView1->rowCount(), 0);
+    int stepsUnderTheBox = 0;
+    const ui::Handler step = form.Timer3->onTimer;
+    form.Timer3->onTimer = [&, step] {
+        if (boxes.openNow() > 0) ++stepsUnderTheBox;
+        step();
+    };
+    boxes.answerWhen = [&] { return stepsUnderTheBox >= 2; };
+    lock.reset();
+
+    EXPECT_TRUE(QTest::qWaitFor([] { return CallPortOpen == 1; }, 15000));
+    EXPECT_GE(stepsUnderTheBox, 2);
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Com port does not exist or occupied!"});
+    EXPECT_EQ(form.ListView1->rowCount(), 1);
+    form.FormClose();
+    testsupport::processEvents();
+    ResetProgramState();
 }
 
 }  // namespace

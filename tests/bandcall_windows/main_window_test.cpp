@@ -1,9 +1,12 @@
 // bandcall's main window: start-up with the stored ports, texts in both
 // languages, calling the ticked staff, and the close.
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "platform/store/program_folder.h"
+#include "tests/support/store_lock.h"
 
 #include "bandcall_window_fixture.h"
 
@@ -106,6 +109,7 @@ TEST_F(BandcallStartUp, StoreThatCannotBeHadEndsStartUpWithNoListAndNoPort) {
     store::setProgramFolderForTests(programFolder.string());
 
     startProgram();
+    form_->Timer3Timer();  // a start-up that ended on such an error is not tried again
 
     ASSERT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(boxes_.boxes[0].icon, ui::Icon::Error);
@@ -136,6 +140,92 @@ TEST_F(BandcallStartUp, FileThatIsNotADatabaseIsReportedAndStartUpEndsThere) {
     EXPECT_EQ(CallPortOpen, 0);
     EXPECT_EQ(MultimediaTimerRunning, 0u);
     EXPECT_TRUE(form_->Timer3->enabled());
+}
+
+// --- Start-up while another program holds the store locked
+
+class BusyStoreStartUp : public BandcallWindowFixture {
+protected:
+    void SetUp() override {
+        BandcallWindowFixture::SetUp();
+        createStore({"insert into COM_Table values('ttyDATA0')", "insert into CALL_COM_Table values('ttyCALL0')",
+                     "insert into STUFF_Table values('Ann','7','S1','F','','')",
+                     "insert into STUFF_Table values('Bob','123','S2','M','','')",
+                     "insert into STUFF_Table values('Cai','5','S3','M','','')"});
+    }
+
+    // One link step, then the transmitter takes the frame and answers it.
+    void step() {
+        form_->Timer3Timer();
+        transmitter_.service();
+    }
+
+    std::vector<std::string> calls() const {
+        std::vector<std::string> sent;
+        for (const std::string& frame : transmitter_.received())
+            if (frame.starts_with("AT+CALL=")) sent.push_back(frame);
+        return sent;
+    }
+};
+
+// Start-up waits for the store as a statement does, then leaves it be without
+// a word; the steps meanwhile ask the store without waiting. The first step
+// that finds it free reads the list and opens the stored ports, and the
+// ticked staff are paged, without a restart.
+TEST_F(BusyStoreStartUp, StartedUnderALockItPagesOnceTheLockHasGone) {
+    {
+        testsupport::StoreLock lock(folder_.store());
+        startProgram();
+        EXPECT_EQ(boxes_.texts(), std::vector<std::string>{});
+        EXPECT_EQ(form_->ListView1->rowCount(), 0);
+        EXPECT_EQ(CallPortOpen, 0);
+        const auto stepStart = std::chrono::steady_clock::now();
+        step();
+        step();
+        EXPECT_LT(std::chrono::steady_clock::now() - stepStart, std::chrono::seconds(1))
+            << "a step does not wait for the store";
+        EXPECT_EQ(form_->ListView1->rowCount(), 0);
+    }
+    step();
+    EXPECT_EQ(form_->ListView1->rowCount(), 3);
+    EXPECT_EQ(DataPortOpen, 1);
+    EXPECT_EQ(CallPortOpen, 1);
+    EXPECT_EQ(MultimediaTimerRunning, 1u);
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{});
+
+    step();
+    step();
+    ASSERT_TRUE(form_->BitBtn24->isEnabled());
+    form_->ListView1->setRowSelected(0, true);
+    form_->ListView1->setRowSelected(2, true);
+    form_->BitBtn24->click();
+    step();
+    step();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"AT+CALL=999+007", "AT+CALL=999+005"}));
+}
+
+// The lock comes while start-up shows a box (the data cable port is taken):
+// the call port's read then meets it. Start-up goes on from that read once
+// the store is free; the data cable port is not tried again.
+TEST_F(BusyStoreStartUp, StartUpGoesOnFromTheReadThatMetTheLock) {
+    serial::Port elsewhere;
+    ASSERT_TRUE(elsewhere.open("ttyDATA0"));
+    std::unique_ptr<testsupport::StoreLock> lock;
+    boxes_.whileOpen = [&](const ui::MessageBoxCall&) {
+        if (!lock) lock = std::make_unique<testsupport::StoreLock>(folder_.store());
+    };
+    startProgram();
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(form_->ListView1->rowCount(), 3);
+    EXPECT_EQ(CallPortOpen, 0);
+    step();
+    EXPECT_EQ(CallPortOpen, 0);
+
+    lock.reset();
+    step();
+    EXPECT_EQ(CallPortOpen, 1);
+    EXPECT_EQ(MultimediaTimerRunning, 1u);
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{"Com port does not exist or occupied!"});
 }
 
 // --- Texts

@@ -9,7 +9,6 @@
 #include "bandcall/call_link.h"
 #include "bandcall/left_out_message.h"
 #include "bandcall/staff_ticks.h"
-#include "platform/ui/conversion.h"
 
 namespace {
 
@@ -32,28 +31,40 @@ TEST(CallList, TakesTheTickedIdsInRowOrderDuplicatesIncluded) {
     EXPECT_TRUE(list.leftOut.empty());
 }
 
-// Rows 3 and 6 have no three-digit form; of the 201 usable rows the queue takes
-// the first 200 and the last one is left out.
-TEST(CallList, LeavesOutIdsWithoutThreeDigitsAndRowsPastAFullQueue) {
+// Each ticked row whose pager ID cannot be paged is left out with its reason;
+// the others are paged in row order. What counts as a number is what the
+// program's integer conversion reads ("+7", "$1F", "0x20" are numbers).
+TEST(CallList, LeavesOutEachPagerIdThatCannotBePagedAndPagesTheOthers) {
+    const CallList list =
+        BuildCallList(staffWithIds({"7", "12a", "", "8 ", "1000", "-5", " 9", "+7", "$1F", "0x20", "999"}));
+    EXPECT_EQ(list.pagerIds, (std::vector<uint16_t>{7, 7, 31, 32, 999}));
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdEmpty), std::vector<std::string>{"S3"});
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdNotANumber), (std::vector<std::string>{"S2", "S4", "S7"}));
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdOutOfRange), (std::vector<std::string>{"S5", "S6"}));
+}
+
+// Of the usable rows the queue takes the first 200; a row that cannot be
+// paged does not take a place, wherever it stands.
+TEST(CallList, LeavesOutTheRowsPastAFullQueue) {
     std::vector<std::string> ids;
     for (int id = 1; id <= 203; ++id) ids.push_back(std::to_string(id));
     ids[2] = "1000";
-    ids[5] = "-5";
+    ids[5] = "x";
+    ids.push_back("");
     const CallList list = BuildCallList(staffWithIds(ids));
     ASSERT_EQ(list.pagerIds.size(), kCallQueueCapacity);
     EXPECT_EQ(list.pagerIds[2], 4);
     EXPECT_EQ(list.pagerIds.back(), 202);
-    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdOutOfRange), (std::vector<std::string>{"S3", "S6"}));
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdOutOfRange), std::vector<std::string>{"S3"});
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdNotANumber), std::vector<std::string>{"S6"});
     EXPECT_EQ(namesLeftOut(list, LeftOutReason::QueueFull), std::vector<std::string>{"S203"});
+    EXPECT_EQ(namesLeftOut(list, LeftOutReason::PagerIdEmpty), std::vector<std::string>{"S204"});
 }
 
-// Every row is converted, also past a full queue, so no call goes out half
-// built.
-TEST(CallList, TextThatIsNotANumberAnywhereEndsTheCall) {
-    std::vector<std::string> ids(kCallQueueCapacity, "1");
-    ids.push_back("12a");
-    EXPECT_THROW(BuildCallList(staffWithIds(ids)), ui::ConversionError);
-    EXPECT_THROW(BuildCallList(staffWithIds({"8", "", "10"})), ui::ConversionError);
+TEST(CallList, NothingToPageWhenNoTickedRowCanBePaged) {
+    const CallList list = BuildCallList(staffWithIds({"12a", "", "1000"}));
+    EXPECT_TRUE(list.pagerIds.empty());
+    EXPECT_EQ(list.leftOut.size(), 3u);
 }
 
 class CallQueueTest : public testing::Test {
@@ -84,16 +95,23 @@ TEST_F(CallQueueTest, EmptyListLeavesTheQueueInProgress) {
 
 TEST(LeftOutMessage, NamesTheStaffUnderTheirReasonInBothLanguages) {
     const std::vector<LeftOutStaff> leftOut = {{{"Bob", "-5"}, LeftOutReason::PagerIdOutOfRange},
+                                               {{"Dan", "12a"}, LeftOutReason::PagerIdNotANumber},
                                                {{"王芳", "7"}, LeftOutReason::QueueFull},
-                                               {{"Cai", "1000"}, LeftOutReason::PagerIdOutOfRange}};
+                                               {{"Eve", ""}, LeftOutReason::PagerIdEmpty},
+                                               {{"Cai", "1000"}, LeftOutReason::PagerIdOutOfRange},
+                                               {{"Fay", "8 "}, LeftOutReason::PagerIdNotANumber}};
     EXPECT_EQ(LeftOutMessage(leftOut, true),
               "These ticked staff were not paged:\n"
               "Pager ID not between 0 and 999: Bob (-5), Cai (1000)\n"
-              "One call pages at most 200 staff: 王芳 (7)");
+              "Pager ID is not a number: Dan (12a), Fay (8 )\n"
+              "One call pages at most 200 staff: 王芳 (7)\n"
+              "Pager ID is empty: Eve ()");
     EXPECT_EQ(LeftOutMessage(leftOut, false),
               "以下勾选的员工未被呼叫：\n"
               "手环ID不在0到999之间：Bob（-5）、Cai（1000）\n"
-              "一次呼叫最多呼叫200名员工：王芳（7）");
+              "手环ID不是数字：Dan（12a）、Fay（8 ）\n"
+              "一次呼叫最多呼叫200名员工：王芳（7）\n"
+              "手环ID为空：Eve（）");
 }
 
 // --- Ticks over a list read again

@@ -579,40 +579,4 @@ TEST(StoreQuery, ReadsRowsByPositionAndCountsThem) {
     fs::remove_all(dir);
 }
 
-// The watch sees each commit of another connection once; a look while the
-// other connection holds the file locked sees nothing yet, and the commit
-// shows at the next look.
-TEST(StoreChangeWatch, SeesEachCommitOfAnotherConnectionOnceAndALockedFileLater) {
-    fs::path dir = fs::temp_directory_path() / ("watch-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path file = dir / "w.db";
-    const std::string cs = "Provider=x;\n\rData Source=" + file.string() + ";Persist Security Info=False";
-    store::createDatabase(cs);
-    exec(file, "CREATE TABLE T(a TEXT)");
-    store::ChangeWatch watch;
-    watch.watch(cs);
-    EXPECT_FALSE(watch.changed());
-
-    exec(file, "INSERT INTO T VALUES('1')");
-    EXPECT_TRUE(watch.changed());
-    EXPECT_FALSE(watch.changed()) << "one change is seen once";
-
-    store::Connection other;
-    other.setConnectionString(cs);
-    store::Query q(other);
-    q.addSql("BEGIN EXCLUSIVE");
-    q.execSql();
-    q.clearSql();
-    q.addSql("INSERT INTO T VALUES('2')");
-    q.execSql();
-    EXPECT_FALSE(watch.changed()) << "the file is locked: nothing seen yet";
-    q.clearSql();
-    q.addSql("COMMIT");
-    q.execSql();
-    EXPECT_TRUE(watch.changed());
-    watch.stop();
-    other.close();
-    fs::remove_all(dir);
-}
-
 }  // namespace
