@@ -94,7 +94,7 @@ void TForm1::runStartUpSteps() {
 void TForm1::runStartUpStep() {
     switch (startUpStep_) {
     case StartUpStep::Store:
-        // Without a store, or with a file that is not one (reported), there is
+        // Without a store, or with one that cannot be used (reported), there is
         // no staff and no stored port; the window still opens and its timers
         // run, with no port open.
         startUpStep_ = OpenRecordsStore(ADOConnection1, ADOQuery1, *this) && StoreFileExists()
