@@ -18,18 +18,31 @@ void StoreStatements::write(const std::string& sql, const StatementParams& param
     connection_.close();
 }
 
-void StoreStatements::writeAll(const std::vector<StoreStatement>& statements) {
+void StoreStatements::writeAll(const std::vector<StoreStatement>& statements) { writeAllUnless({}, statements); }
+
+std::optional<size_t> StoreStatements::writeAllUnless(const std::vector<StoreStatement>& refusals,
+                                                      const std::vector<StoreStatement>& writes) {
     connection_.close();
+    std::optional<size_t> refused;
     {
         // A statement that fails leaves the transaction uncommitted: it is rolled back.
         store::Transaction transaction(connection_);
-        for (const StoreStatement& s : statements) {
-            setStatement(s.sql, s.params);
-            query_.execSql();
+        for (size_t i = 0; i < refusals.size() && !refused; ++i) {
+            setStatement(refusals[i].sql, refusals[i].params);
+            query_.open();
+            if (!query_.eof()) refused = i;
+            query_.close();
+        }
+        if (!refused) {
+            for (const StoreStatement& s : writes) {
+                setStatement(s.sql, s.params);
+                query_.execSql();
+            }
         }
         transaction.commit();
     }
     connection_.close();
+    return refused;
 }
 
 StoreRows StoreStatements::read(const std::string& sql, const StatementParams& params) {

@@ -5,6 +5,8 @@
 // a user or taken from a list row travels as a ":name" parameter, never in
 // the statement's text.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,13 @@ public:
     // Runs statements without rows, one after another, in one transaction:
     // all of them or, when one fails, none (the error is thrown).
     void writeAll(const std::vector<StoreStatement>& statements);
+    // Runs the reads `refusals` and then, when none of them gives a row, the
+    // statements `writes` (as writeAll), all in one transaction: no other
+    // program can write between what the reads saw and the writes. Gives the
+    // index of the first read that found a row, with nothing written, or
+    // nothing when the writes ran.
+    std::optional<size_t> writeAllUnless(const std::vector<StoreStatement>& refusals,
+                                         const std::vector<StoreStatement>& writes);
     // Runs a read and returns all its rows; a failing read throws before anything is returned.
     StoreRows read(const std::string& sql, const StatementParams& params = {});
     // Whether a read gives at least one row.

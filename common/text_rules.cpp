@@ -39,7 +39,21 @@ bool NameTooLong(const std::string& utf8, int limitBytes) {
     return (limitBytes == 10 ? CountGbkChars10(gbk) : CountGbkChars9(gbk)) == 999;
 }
 
-KeyChar IdKeyFilter(KeyChar key) { return (key >= '0' && key <= '9') || key == KeyBackspace ? key : 0; }
+namespace {
+
+bool isIdDigit(KeyChar key) { return key >= '0' && key <= '9'; }
+
+}  // namespace
+
+KeyChar IdKeyFilter(KeyChar key) { return isIdDigit(key) || key == KeyBackspace ? key : 0; }
+
+// A byte of a character beyond ASCII is 0x80 or more, never a digit.
+std::string IdDigits(const std::string& utf8) {
+    std::string digits;
+    for (char c : utf8)
+        if (isIdDigit(static_cast<unsigned char>(c))) digits += c;
+    return digits;
+}
 
 bool IdTooLong(const std::string& utf8) { return CountGbkChars9(text::toGbk(utf8)) > 3; }
 

@@ -27,6 +27,9 @@ bool NameTooLong(const std::string& utf8, int limitBytes);
 
 // ID rule: only digits and Backspace pass the key filter...
 KeyChar IdKeyFilter(KeyChar key);
+// ...so an ID's text holds its decimal digits only (IdDigits keeps them, in
+// their order, of a text that came in some other way)...
+std::string IdDigits(const std::string& utf8);
 // ...and a text of more than three characters is reset to "001".
 bool IdTooLong(const std::string& utf8);
 inline constexpr const char* IdResetText = "001";

@@ -72,9 +72,14 @@ void TForm5::BitBtn5Click() {
         closeDialog();
         return;
     }
-    if (DeviceImage.DialogMode != 0) {
-        renameArea(name);
-    } else if (!addArea(name)) {
+    const bool editing = DeviceImage.DialogMode != 0;
+    const std::vector<StoreStatement> writes = !StoreFileExists() ? std::vector<StoreStatement>{}
+                                               : editing          ? renameWrites(name)
+                                                                  : addWrites(name);
+    if (Form1->Statements.writeAllUnless({editing ? renameRefusal(name) : addRefusal(name)}, writes)) {
+        ShowMessage(MessageKind::Refusal, editing ? "区域名已存在，修改失败" : "区域名已存在，添加失败",
+                    "Area name exist");
+        closeDialog();
         return;
     }
     // The main window is let go before the reload, so a reload that fails
@@ -84,23 +89,29 @@ void TForm5::BitBtn5Click() {
 }
 
 // The old name is that of the selected area row, which cannot change while
-// the main window is disabled. Callers first, then the area itself; both or neither.
-void TForm5::renameArea(const std::string& newName) {
-    if (!StoreFileExists()) return;
-    std::string oldName = Form1->ListView4->subItem(Form1->ListView4->firstSelected(), 0);
-    const StatementParams params = {{"newName", newName}, {"oldName", oldName}};
-    Form1->Statements.writeAll({{"update Call_Table set 区域名称=:newName where 区域名称=:oldName", params},
-                                {"update Area_Table set 区域名称=:newName where 区域名称=:oldName", params}});
+// the main window is disabled.
+std::string TForm5::oldName() const { return Form1->ListView4->subItem(Form1->ListView4->firstSelected(), 0); }
+
+StoreStatement TForm5::addRefusal(const std::string& name) {
+    return {"select * from Area_Table where 区域名称=:name", {{"name", name}}};
 }
 
-bool TForm5::addArea(const std::string& name) {
-    if (Form1->Statements.rowExists("select * from Area_Table where 区域名称=:name", {{"name", name}})) {
-        ShowMessage(MessageKind::Refusal, "区域名已存在，添加失败", "Area name exist");
-        closeDialog();
-        return false;
-    }
-    if (StoreFileExists()) Form1->Statements.write("insert into Area_Table values(:name)", {{"name", name}});
-    return true;
+std::vector<StoreStatement> TForm5::addWrites(const std::string& name) {
+    return {{"insert into Area_Table values(:name)", {{"name", name}}}};
+}
+
+// A rename to another area's name would make the two areas one from then on;
+// keeping the old name is no clash.
+StoreStatement TForm5::renameRefusal(const std::string& newName) const {
+    return {"select * from Area_Table where 区域名称=:newName and 区域名称<>:oldName",
+            {{"newName", newName}, {"oldName", oldName()}}};
+}
+
+// Callers first, then the area itself; both or neither.
+std::vector<StoreStatement> TForm5::renameWrites(const std::string& newName) const {
+    const StatementParams params = {{"newName", newName}, {"oldName", oldName()}};
+    return {{"update Call_Table set 区域名称=:newName where 区域名称=:oldName", params},
+            {"update Area_Table set 区域名称=:newName where 区域名称=:oldName", params}};
 }
 
 void TForm5::BitBtn1Click() { closeDialog(); }

@@ -3,6 +3,10 @@
 // rename over to the callers of that area. The area tab's Add and Edit create
 // it (DialogMode, EditedAreaName).
 
+#include <string>
+#include <vector>
+
+#include "common/store_statements.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -29,9 +33,11 @@ public:
 private:
     void buildLayout();
     void buildCaptions();
-    void renameArea(const std::string& newName);
-    // False when the name is already there (the dialog has closed then).
-    bool addArea(const std::string& name);
+    std::string oldName() const;
+    static StoreStatement addRefusal(const std::string& name);
+    static std::vector<StoreStatement> addWrites(const std::string& name);
+    StoreStatement renameRefusal(const std::string& newName) const;
+    std::vector<StoreStatement> renameWrites(const std::string& newName) const;
 };
 
 }  // namespace bandcfg

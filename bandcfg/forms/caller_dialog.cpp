@@ -1,5 +1,7 @@
 #include "bandcfg/forms/caller_dialog.h"
 
+#include <algorithm>
+
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/forms/main_window.h"
@@ -160,26 +162,18 @@ void TForm6::BitBtn5Click() {
         closeDialog();
         return;
     }
-    bool pairTaken =
-        Form1->Statements.rowExists("select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
-                                    {{"callerId", Edit1->text()}, {"pagerId", Label5->caption()}});
-    if (batchMode()) {
-        if (StoreFileExists()) updateSelectedCallers();
-    } else if (DeviceImage.DialogMode != 0) {
-        if (StoreFileExists()) updateEditedCaller();
-    } else {
-        if (pairTaken) {
-            ShowMessage(MessageKind::Refusal, "呼叫器已存在，添加失败", "Caller ID exist");
-            closeDialog();
-            return;
-        }
-        if (StoreFileExists()) {
-            Form1->Statements.write("insert into Call_Table values(:area, :callerId, :staff, :pagerId)",
-                                    {{"area", ComboBox1->text()},
-                                     {"callerId", Edit1->text()},
-                                     {"staff", ComboBox2->text()},
-                                     {"pagerId", Label5->caption()}});
-        }
+    const bool adding = !batchMode() && DeviceImage.DialogMode == 0;
+    const std::vector<CallerPair> selected = batchMode() ? selectedPairs() : std::vector<CallerPair>{};
+    std::vector<StoreStatement> writes;
+    if (StoreFileExists()) writes = batchMode() ? batchWrites(selected) : adding ? addWrites() : editWrites();
+    const bool refused =
+        (batchMode() && shareACallerId(selected)) ||
+        Form1->Statements.writeAllUnless(batchMode() ? batchRefusals(selected) : pairRefusals(), writes).has_value();
+    if (refused) {
+        ShowMessage(MessageKind::Refusal, adding ? "呼叫器已存在，添加失败" : "呼叫器已存在，修改失败",
+                    "Caller ID exist");
+        closeDialog();
+        return;
     }
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
@@ -187,35 +181,84 @@ void TForm6::BitBtn5Click() {
     Form1->ReloadAllLists();
 }
 
-// Each selected row keeps its own caller ID; every row changes, or none.
-void TForm6::updateSelectedCallers() {
+StatementParams TForm6::dialogRow() const {
+    const call_class& edited = DeviceImage.EditedCaller;
+    return {{"area", ComboBox1->text()},    {"callerId", Edit1->text()},      {"staff", ComboBox2->text()},
+            {"pagerId", Label5->caption()}, {"oldCallerId", edited.CallerId}, {"oldPagerId", edited.PagerId}};
+}
+
+// A caller row is known by its pair of caller ID and pager ID: an add or an
+// edit that would give a second row the pair of another would make the two
+// one from then on. An edit that keeps its own pair is no clash.
+std::vector<StoreStatement> TForm6::pairRefusals() const {
+    if (DeviceImage.DialogMode == 0)
+        return {{"select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId", dialogRow()}};
+    return {
+        {"select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId "
+         "and not (呼叫器ID=:oldCallerId and 手环ID=:oldPagerId)",
+         dialogRow()}};
+}
+
+std::vector<StoreStatement> TForm6::addWrites() const {
+    return {{"insert into Call_Table values(:area, :callerId, :staff, :pagerId)", dialogRow()}};
+}
+
+// The edited row is found by the pair it had when the dialog opened.
+std::vector<StoreStatement> TForm6::editWrites() const {
+    return {
+        {"update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
+         "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
+         dialogRow()}};
+}
+
+// The pairs of the selected caller rows, each once.
+std::vector<TForm6::CallerPair> TForm6::selectedPairs() const {
     const ui::ListView& callers = *Form1->ListView2;
-    std::vector<StoreStatement> updates;
+    std::vector<CallerPair> pairs;
     for (int r = 0; r < callers.rowCount(); ++r) {
-        if (!callers.selected(r)) continue;
+        const CallerPair pair{callers.subItem(r, 1), callers.subItem(r, 3)};
+        if (callers.selected(r) && std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+    }
+    return pairs;
+}
+
+// Every selected row keeps its caller ID and takes the pager ID shown, so two
+// of them with one caller ID would end as one pair.
+bool TForm6::shareACallerId(const std::vector<CallerPair>& selected) {
+    for (size_t i = 0; i < selected.size(); ++i)
+        for (size_t j = i + 1; j < selected.size(); ++j)
+            if (selected[i].callerId == selected[j].callerId) return true;
+    return false;
+}
+
+// The pair a selected row ends with may be held by a row that is not being
+// edited. A pair held by a selected row is that row's own (shareACallerId
+// refuses the others).
+std::vector<StoreStatement> TForm6::batchRefusals(const std::vector<CallerPair>& selected) const {
+    std::vector<StoreStatement> reads;
+    for (const CallerPair& row : selected) {
+        const CallerPair after{row.callerId, Label5->caption()};
+        if (std::find(selected.begin(), selected.end(), after) != selected.end()) continue;
+        reads.push_back({"select * from Call_Table where 呼叫器ID=:callerId and 手环ID=:pagerId",
+                         {{"callerId", after.callerId}, {"pagerId", after.pagerId}}});
+    }
+    return reads;
+}
+
+// Each selected row keeps its own caller ID; every row changes, or none.
+std::vector<StoreStatement> TForm6::batchWrites(const std::vector<CallerPair>& selected) const {
+    std::vector<StoreStatement> updates;
+    for (const CallerPair& row : selected) {
         updates.push_back(
             {"update Call_Table set 区域名称=:area, 员工=:staff, 手环ID=:pagerId "
              "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
              {{"area", ComboBox1->text()},
               {"staff", ComboBox2->text()},
               {"pagerId", Label5->caption()},
-              {"oldCallerId", callers.subItem(r, 1)},
-              {"oldPagerId", callers.subItem(r, 3)}}});
+              {"oldCallerId", row.callerId},
+              {"oldPagerId", row.pagerId}}});
     }
-    Form1->Statements.writeAll(updates);
-}
-
-void TForm6::updateEditedCaller() {
-    const call_class& edited = DeviceImage.EditedCaller;
-    Form1->Statements.write(
-        "update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
-        "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
-        {{"area", ComboBox1->text()},
-         {"callerId", Edit1->text()},
-         {"staff", ComboBox2->text()},
-         {"pagerId", Label5->caption()},
-         {"oldCallerId", edited.CallerId},
-         {"oldPagerId", edited.PagerId}});
+    return updates;
 }
 
 void TForm6::BitBtn1Click() { closeDialog(); }

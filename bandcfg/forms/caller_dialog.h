@@ -6,7 +6,10 @@
 // selected caller row the same area, staff member and pager ID.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "common/store_statements.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -39,6 +42,13 @@ public:
     void FormClose();
 
 private:
+    // What a caller row is known by.
+    struct CallerPair {
+        std::string callerId;
+        std::string pagerId;
+        bool operator==(const CallerPair&) const = default;
+    };
+
     void buildLayout();
     void buildCaptions();
     void fillChoices();
@@ -47,8 +57,14 @@ private:
     uint32_t codeToConsider();
     bool batchMode() const;
     void stopCaptureAndBatch();
-    void updateSelectedCallers();
-    void updateEditedCaller();
+    StatementParams dialogRow() const;
+    std::vector<StoreStatement> pairRefusals() const;
+    std::vector<StoreStatement> addWrites() const;
+    std::vector<StoreStatement> editWrites() const;
+    std::vector<CallerPair> selectedPairs() const;
+    static bool shareACallerId(const std::vector<CallerPair>& selected);
+    std::vector<StoreStatement> batchRefusals(const std::vector<CallerPair>& selected) const;
+    std::vector<StoreStatement> batchWrites(const std::vector<CallerPair>& selected) const;
 
     // ReportedCodeCount when the capture last looked (codeToConsider).
     uint32_t seenCodeCount_;

@@ -90,21 +90,23 @@ void TForm8::BitBtn5Click() {
         closeDialog();
         return;
     }
-    StoreStatements& store = Form1->Statements;
-    bool idTaken = store.rowExists("select * from KB_Table where 键盘ID=:id", {{"id", Edit1->text()}});
-    if (DeviceImage.DialogMode != 0) {
-        if (StoreFileExists()) {
-            store.write("update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId",
-                        {{"id", Edit1->text()}, {"name", Edit2->text()}, {"oldId", selectedKeypadText(0)}});
-        }
-    } else {
-        if (idTaken) {
-            ShowMessage(MessageKind::Refusal, "键盘已存在，添加失败", "Keypad ID exist");
-            closeDialog();
-            return;
-        }
-        if (StoreFileExists())
-            store.write("insert into KB_Table values(:id, :name)", {{"id", Edit1->text()}, {"name", Edit2->text()}});
+    const bool editing = DeviceImage.DialogMode != 0;
+    const StatementParams params = {
+        {"id", Edit1->text()}, {"name", Edit2->text()}, {"oldId", editing ? selectedKeypadText(0) : ""}};
+    // An edit to another keypad's ID would make the two keypads one from then
+    // on; keeping the row's own ID is no clash.
+    const StoreStatement refusal =
+        editing ? StoreStatement{"select * from KB_Table where 键盘ID=:id and 键盘ID<>:oldId", params}
+                : StoreStatement{"select * from KB_Table where 键盘ID=:id", params};
+    std::vector<StoreStatement> writes;
+    if (StoreFileExists())
+        writes.push_back(
+            editing ? StoreStatement{"update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId", params}
+                    : StoreStatement{"insert into KB_Table values(:id, :name)", params});
+    if (Form1->Statements.writeAllUnless({refusal}, writes)) {
+        ShowMessage(MessageKind::Refusal, editing ? "键盘已存在，修改失败" : "键盘已存在，添加失败", "Keypad ID exist");
+        closeDialog();
+        return;
     }
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.

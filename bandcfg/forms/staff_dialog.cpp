@@ -132,35 +132,72 @@ void TForm4::BitBtn5Click() {
         closeDialog();
         return;
     }
-    StoreStatements& store = Form1->Statements;
-    bool codeTaken = store.rowExists("select * from STUFF_Table where 员工编号=:code", {{"code", Edit3->text()}});
-    const StatementParams newRow = {{"name", Edit1->text()},    {"pager", Edit2->text()},  {"code", Edit3->text()},
-                                    {"gender", chosenGender()}, {"remark", Edit4->text()}, {"other", Edit5->text()}};
-    if (DeviceImage.DialogMode != 0) {
-        const auto& oldRow = DeviceImage.EditedStaffRow;
-        StatementParams params = newRow;
-        params.push_back({"oldCode", oldRow[2]});
-        // The callers follow their staff member by name; both or neither.
-        if (StoreFileExists()) {
-            store.writeAll({{"update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
-                             "备注=:remark, 其它=:other where 员工编号=:oldCode",
-                             params},
-                            {"update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName",
-                             {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}}}});
-        }
-    } else {
-        if (codeTaken) {
-            ShowMessage(MessageKind::Refusal, "员工编号已存在，添加失败", "Staff Code Exist");
-            closeDialog();
-            return;
-        }
-        if (StoreFileExists())
-            store.write("insert into STUFF_Table values(:name, :pager, :code, :gender, :remark, :other)", newRow);
+    const bool editing = DeviceImage.DialogMode != 0;
+    const std::vector<StoreStatement> writes = !StoreFileExists() ? std::vector<StoreStatement>{}
+                                               : editing          ? editWrites()
+                                                                  : addWrites();
+    const std::optional<size_t> refused =
+        Form1->Statements.writeAllUnless(editing ? editRefusals() : addRefusals(), writes);
+    if (refused) {
+        showRefusal(editing, *refused);
+        closeDialog();
+        return;
     }
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
     closeDialog();
     Form1->ReloadAllLists();
+}
+
+StatementParams TForm4::dialogRow() const {
+    return {{"name", Edit1->text()},    {"pager", Edit2->text()},  {"code", Edit3->text()},
+            {"gender", chosenGender()}, {"remark", Edit4->text()}, {"other", Edit5->text()}};
+}
+
+std::vector<StoreStatement> TForm4::addRefusals() const {
+    return {{"select * from STUFF_Table where 员工编号=:code", {{"code", Edit3->text()}}}};
+}
+
+std::vector<StoreStatement> TForm4::addWrites() const {
+    return {{"insert into STUFF_Table values(:name, :pager, :code, :gender, :remark, :other)", dialogRow()}};
+}
+
+// An edit keeps the staff code unique, and so the pairs of caller ID and pager
+// ID its callers take with them: two rows of one key would from then on be
+// changed and deleted as one. Keeping the row's own code, or its pager ID, is
+// no clash.
+std::vector<StoreStatement> TForm4::editRefusals() const {
+    const auto& oldRow = DeviceImage.EditedStaffRow;
+    return {{"select * from STUFF_Table where 员工编号=:code and 员工编号<>:oldCode",
+             {{"code", Edit3->text()}, {"oldCode", oldRow[2]}}},
+            {"select * from Call_Table where 手环ID=:pager and 手环ID<>:oldPager and 呼叫器ID in "
+             "(select 呼叫器ID from Call_Table where 员工=:oldName and 手环ID=:oldPager)",
+             {{"pager", Edit2->text()}, {"oldName", oldRow[0]}, {"oldPager", oldRow[1]}}}};
+}
+
+// The staff row is found by the code it had when the dialog opened; its
+// callers are those bound to it, by the name and the pager ID it had then (a
+// namesake's callers stay with the namesake). Both rows change, or neither.
+std::vector<StoreStatement> TForm4::editWrites() const {
+    const auto& oldRow = DeviceImage.EditedStaffRow;
+    StatementParams staffParams = dialogRow();
+    staffParams.push_back({"oldCode", oldRow[2]});
+    return {{"update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
+             "备注=:remark, 其它=:other where 员工编号=:oldCode",
+             staffParams},
+            {"update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName and 手环ID=:oldPager",
+             {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}, {"oldPager", oldRow[1]}}}};
+}
+
+// `refusal` is the index of the read that found the clash: the staff code, or
+// (editing only) a caller's pair.
+void TForm4::showRefusal(bool editing, size_t refusal) {
+    if (!editing)
+        ShowMessage(MessageKind::Refusal, "员工编号已存在，添加失败", "Staff Code Exist");
+    else if (refusal == 0)
+        ShowMessage(MessageKind::Refusal, "员工编号已存在，修改失败", "Staff Code Exist");
+    else
+        ShowMessage(MessageKind::Refusal, "呼叫器已存在，修改失败", "Caller ID exist");
 }
 
 void TForm4::BitBtn1Click() { closeDialog(); }

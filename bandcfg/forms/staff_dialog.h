@@ -1,8 +1,12 @@
 #pragma once
 // The staff dialog: adds one staff member to STUFF_Table or changes one, and
-// on a change gives the callers bound to the old name the new name and pager ID.
+// on a change gives the callers bound to it the new name and pager ID.
 // The staff tab's Add and Edit create it (DialogMode, EditedStaffRow).
 
+#include <cstddef>
+#include <vector>
+
+#include "common/store_statements.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 
@@ -45,6 +49,12 @@ private:
     void buildCaptions();
     void prefillEditedRow();
     std::string chosenGender() const;
+    StatementParams dialogRow() const;
+    std::vector<StoreStatement> addRefusals() const;
+    std::vector<StoreStatement> addWrites() const;
+    std::vector<StoreStatement> editRefusals() const;
+    std::vector<StoreStatement> editWrites() const;
+    static void showRefusal(bool editing, size_t refusal);
 };
 
 }  // namespace bandcfg

@@ -10,8 +10,15 @@ void ApplyLengthRule(ui::Edit& edit, int limitBytes, const std::function<void()>
     tellLimit();
 }
 
+// Keeping the digits changes the text, which runs the box's change handler,
+// and so this rule, again on them.
 void ApplyIdRule(ui::Edit& edit) {
-    if (!IdTooLong(edit.text())) return;
+    const std::string digits = IdDigits(edit.text());
+    if (digits != edit.text()) {
+        edit.setText(digits);
+        return;
+    }
+    if (!IdTooLong(digits)) return;
     edit.setText(IdResetText);
     ShowMessage(MessageKind::IdLimit, "限制3个数字", "1-999 only");
 }

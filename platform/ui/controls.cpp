@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTabBar>
@@ -68,9 +69,27 @@ void setTabOrder(std::initializer_list<QWidget*> order) {
 
 // --- Edit
 
+// Sees every change of an edit's text before its change event does, whatever
+// made it: a key, a paste, a drop, an input method, or code.
+class ArrivalCheck : public QValidator {
+public:
+    explicit ArrivalCheck(Edit* edit) : QValidator(edit), edit_(edit) {}
+    State validate(QString& input, int& pos) const override {
+        edit_->admitArrival(input, pos);
+        return Acceptable;
+    }
+
+private:
+    Edit* edit_;
+};
+
 Edit::Edit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
-    connect(this, &QLineEdit::textChanged, this, [this] { dispatch(this, onChange); });
+    setValidator(new ArrivalCheck(this));
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        settled_ = QLineEdit::text();
+        dispatch(this, onChange);
+    });
 }
 
 void Edit::setHint(const std::string& hint) {
@@ -79,23 +98,55 @@ void Edit::setHint(const std::string& hint) {
 
 std::string Edit::text() const { return toUtf8(QLineEdit::text()); }
 
-namespace {
-
-class UpperCase : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
-        return Acceptable;
-    }
-};
-
-}  // namespace
-
-void Edit::setUpperCase() { setValidator(new UpperCase(this)); }
+void Edit::setUpperCase() { upperCase_ = true; }
 
 void Edit::setText(const std::string& text) {
-    setIfChanged(QLineEdit::text(), text, [this](const QString& t) { QLineEdit::setText(t); });
+    setIfChanged(QLineEdit::text(), text, [this](const QString& t) {
+        settingText_ = true;
+        QLineEdit::setText(t);
+        settingText_ = false;
+    });
+}
+
+// What a change brought in ends at the cursor: the text after the cursor was
+// there before, and so was the longest beginning the text shares with what
+// was there, up to the cursor. Every way in leaves the cursor there: typing,
+// pasting, dropping, an input method's commit.
+void Edit::admitArrival(QString& text, int& cursor) {
+    if (settingText_) {
+        settingText_ = false;
+        return;
+    }
+    // The text that the last call made comes back once, as Qt sets it.
+    const bool madeHere = !admittedText_.isNull() && text == admittedText_;
+    admittedText_ = QString();
+    if (madeHere) return;
+
+    const qsizetype kept = std::min<qsizetype>(text.size() - cursor, settled_.size());
+    const qsizetype sharedLimit = std::min<qsizetype>(cursor, settled_.size() - kept);
+    qsizetype shared = 0;
+    while (shared < sharedLimit && text[shared] == settled_[shared]) ++shared;
+    if (shared > 0 && text[shared - 1].isHighSurrogate()) --shared;  // never half a character
+    if (shared >= cursor) return;
+
+    const QString arrived = admitted(text.mid(shared, cursor - shared));
+    text = text.left(shared) + arrived + text.mid(cursor);
+    cursor = static_cast<int>(shared + arrived.size());
+    admittedText_ = text;
+}
+
+QString Edit::admitted(const QString& arrived) {
+    QString out;
+    for (char32_t c : arrived.toUcs4()) {
+        if (upperCase_) c = QChar::toUpper(c);
+        if (onKeyPress && !typing_) {
+            if (c < 0x20 || c == 0x7F) continue;
+            dispatch(this, [&] { onKeyPress(c); });
+            if (c < 0x20) continue;  // dropped, or turned into a key that types no text
+        }
+        out.append(QString::fromUcs4(&c, 1));
+    }
+    return out;
 }
 
 namespace {
@@ -121,6 +172,7 @@ void Edit::keyPressEvent(QKeyEvent* event) {
     }
     char32_t key = typed;
     dispatch(this, [&] { onKeyPress(key); });
+    const QScopedValueRollback typing(typing_, true);
     if (key == typed) {
         QLineEdit::keyPressEvent(event);
     } else if (key != 0 && key >= 0x20) {

@@ -4,7 +4,9 @@
 // - every handler runs through ui::dispatch (event_loop.h);
 // - an edit's change event runs on every change of its text, typed or set by
 //   code; its key-press event sees each typed character first and may replace
-//   or drop it (pasted or input-method text does not pass through it);
+//   or drop it, and so it sees every character the user brings in some other
+//   way (pasted, dropped, committed by an input method) before the change
+//   event does; text set by code does not pass through it;
 // - checking an unchecked radio button, by the user or by code, runs its click
 //   handler; a combo box's change event runs only on the user's choice;
 // - setting a text to the value it already has repaints nothing;
@@ -85,16 +87,33 @@ public:
     void setText(const std::string& text);
     // The hint shown when the mouse rests on the box.
     void setHint(const std::string& hint);
-    // Letters typed or pasted become upper case (text set by code stays as it is).
+    // Letters the user brings in become upper case (text set by code stays as it is).
     void setUpperCase();
 
     Handler onChange;
+    // Sees each typed character before it is inserted; a box that has one
+    // takes nothing from the user that did not pass it. Characters that
+    // arrive some other way pass it one by one, as if typed; control
+    // characters among them, which no key types into a box, are dropped.
     KeyHandler onKeyPress;
     Handler onMouseDown;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    friend class ArrivalCheck;
+    // Passes what a change of the text brought in at the cursor through the
+    // box's rules (text set by code passes unchanged).
+    void admitArrival(QString& text, int& cursor);
+    QString admitted(const QString& arrived);
+
+    QString settled_;           // the text as the last change left it
+    QString admittedText_;      // the text admitArrival made, which Qt hands back once
+    bool settingText_ = false;  // setText is changing the text
+    bool typing_ = false;       // the typed character has passed onKeyPress already
+    bool upperCase_ = false;
 };
 
 class Label : public QLabel {

@@ -111,13 +111,6 @@ TEST_F(AreaDialogTest, RenameChangesTheAreaAndItsCallers) {
     EXPECT_EQ(rows("select 区域名称 from Call_Table"), (Rows{{"LOBBY"}, {"WARD"}}));
     EXPECT_EQ(form->ListView2->subItem(0, 0), "LOBBY");
     EXPECT_TRUE(form->isEnabled());
-
-    // Renaming to another area's name is accepted.
-    d = openEdit(0);
-    ASSERT_NE(d, nullptr);
-    d->Edit1->setText("WARD");
-    d->BitBtn5->click();
-    EXPECT_EQ(rows("select * from Area_Table"), (Rows{{"WARD"}, {"WARD"}}));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

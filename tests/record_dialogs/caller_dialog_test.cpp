@@ -231,7 +231,7 @@ TEST_F(CallerDialogTest, WithoutAreasAndStaffTheRowHoldsEmptyNamesAndPagerId001)
 TEST_F(CallerDialogTest, EditPrefillsTheRowAndRewritesItByItsOldPair) {
     prepare(
         "insert into Call_Table values('HALL','11110000','Ann','3'),('WARD','22220000','Bob','5'),"
-        "('WARD','22220000','Ann','3')");
+        "('WARD','22220000','Cy','9')");
     LanguageFlag = 0;
     TForm6* d = openEdit(1);
     ASSERT_NE(d, nullptr);
@@ -245,7 +245,7 @@ TEST_F(CallerDialogTest, EditPrefillsTheRowAndRewritesItByItsOldPair) {
     d->BitBtn5->click();
     EXPECT_EQ(
         rows("select * from Call_Table"),
-        (Rows{{"HALL", "11110000", "Ann", "3"}, {"HALL", "22220000", "Ann", "3"}, {"WARD", "22220000", "Ann", "3"}}));
+        (Rows{{"HALL", "11110000", "Ann", "3"}, {"HALL", "22220000", "Ann", "3"}, {"WARD", "22220000", "Cy", "9"}}));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -117,11 +117,11 @@ TEST_F(KeypadDialogTest, EditPrefillsTheSelectedRowAndRewritesItById) {
     EXPECT_EQ(d->caption(), "Edit Keypad");
     EXPECT_EQ(d->Edit1->text(), "2");
     EXPECT_EQ(d->Edit2->text(), "Door");
-    d->Edit1->setText("1");  // another keypad's ID is no refusal when editing
+    d->Edit1->setText("3");
     d->Edit2->setText("Gate");
     d->BitBtn5->click();
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(rows("select * from KB_Table"), (Rows{{"1", "Desk"}, {"1", "Gate"}}));
+    EXPECT_EQ(rows("select * from KB_Table"), (Rows{{"1", "Desk"}, {"3", "Gate"}}));
     EXPECT_TRUE(form->isEnabled());
 }
 

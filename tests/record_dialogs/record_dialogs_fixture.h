@@ -20,6 +20,14 @@ using namespace bandcfg;
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// The dialog of class T on screen, or nullptr.
+template <class T>
+T* shownDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
+    return nullptr;
+}
+
 class RecordDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -50,12 +58,9 @@ protected:
     }
     Rows rows(const std::string& sql) { return testsupport::queryRows(folder.store(), sql); }
 
-    // The dialog of class T on screen, or nullptr.
     template <class T>
     T* shown() {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
-        return nullptr;
+        return shownDialog<T>();
     }
     // Dialogs of class T still alive, shown or hidden (after pending deletes).
     template <class T>

@@ -106,11 +106,13 @@ TEST_F(StaffDialogTest, EditPrefillsTheTopmostTickedRowAndChoosesTheGenderByItsT
     }
 }
 
-TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesTheCallersOfTheOldNameTheNewNameAndPagerId) {
+// Two staff members of one name keep their own callers: an edit carries over
+// only those of the same name and of the pager ID the row had.
+TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesItsOwnCallersTheNewNameAndPagerId) {
     prepare("insert into STUFF_Table values('Ann','3','C1','Female','',''),('Ann','4','C2','Female','','')");
     prepare(
         "insert into Call_Table values('Hall','11110000','Ann','3'),('Ward','22220000','Ann','4'),"
-        "('Hall','33330000','Bob','5')");
+        "('Hall','33330000','Bob','3'),('Ward','44440000','Ann','3')");
     TForm4* d = openEdit(0);
     ASSERT_NE(d, nullptr);
     d->Edit1->setText("Anna");
@@ -120,12 +122,22 @@ TEST_F(StaffDialogTest, EditRewritesTheRowAndGivesTheCallersOfTheOldNameTheNewNa
 
     EXPECT_EQ(rows("select * from STUFF_Table order by 员工编号"),
               (Rows{{"Ann", "4", "C2", "Female", "", ""}, {"Anna", "7", "C9", "Female", "", ""}}));
-    // Matched by name only: the other Ann's caller follows too.
-    EXPECT_EQ(
-        rows("select * from Call_Table order by 呼叫器ID"),
-        (Rows{{"Hall", "11110000", "Anna", "7"}, {"Ward", "22220000", "Anna", "7"}, {"Hall", "33330000", "Bob", "5"}}));
+    EXPECT_EQ(rows("select * from Call_Table order by 呼叫器ID"), (Rows{{"Hall", "11110000", "Anna", "7"},
+                                                                        {"Ward", "22220000", "Ann", "4"},
+                                                                        {"Hall", "33330000", "Bob", "3"},
+                                                                        {"Ward", "44440000", "Anna", "7"}}));
     EXPECT_TRUE(form->isEnabled());
     EXPECT_EQ(form->ListView1->subItem(0, 0), "Anna");
+
+    // The namesake's edit takes hers alone.
+    d = openEdit(1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->Edit3->text(), "C2");
+    d->Edit2->setText("8");
+    d->BitBtn5->click();
+    EXPECT_EQ(rows("select 员工, 手环ID from Call_Table order by 呼叫器ID"),
+              (Rows{{"Anna", "7"}, {"Ann", "8"}, {"Bob", "3"}, {"Anna", "7"}}));
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(StaffDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
@@ -150,16 +162,6 @@ TEST_F(StaffDialogTest, RefusalsShowTheirMessageCloseTheDialogAndStoreNothing) {
         EXPECT_TRUE(form->isEnabled());
         EXPECT_EQ(rows("select count(*) from STUFF_Table"), (Rows{{"1"}}));
     }
-}
-
-TEST_F(StaffDialogTest, EditMayGiveARowAnotherRowsStaffCode) {
-    prepare("insert into STUFF_Table values('Ann','3','C1','男','',''),('Bob','4','C2','男','','')");
-    TForm4* d = openEdit(1);
-    ASSERT_NE(d, nullptr);
-    d->Edit3->setText("C1");
-    d->BitBtn5->click();
-    EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(rows("select 姓名 from STUFF_Table where 员工编号='C1' order by 姓名"), (Rows{{"Ann"}, {"Bob"}}));
 }
 
 TEST_F(StaffDialogTest, NameAndPagerIdRulesWhileTyping) {

@@ -20,13 +20,6 @@ struct Command {
     bool dialogStaysOpen;  // the dialog that ran it stays, with the main window disabled
 };
 
-template <class Dialog>
-Dialog* shownDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<Dialog*>(w); d && d->isVisible()) return d;
-    return nullptr;
-}
-
 std::ostream& operator<<(std::ostream& out, const Command& c) { return out << c.name; }
 
 const Command Commands[] = {

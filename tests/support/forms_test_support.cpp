@@ -1,9 +1,14 @@
 #include "forms_test_support.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -35,6 +40,30 @@ void typeText(QWidget* widget, const char* utf8) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &press);
     }
+}
+
+void pasteText(QWidget* widget, const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(utf8));
+    QTest::keyClick(widget, Qt::Key_V, Qt::ControlModifier);
+}
+
+// A drop lands where a drag entered and moved to first.
+void dropText(QWidget* widget, const std::string& utf8) {
+    QMimeData data;
+    data.setText(QString::fromStdString(utf8));
+    const QPointF at(2, widget->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+}
+
+void commitText(QWidget* widget, const std::string& utf8) {
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromStdString(utf8));
+    QApplication::sendEvent(widget, &commit);
 }
 
 }  // namespace testsupport

@@ -38,4 +38,18 @@ void processEvents();
 // input method delivers Chinese characters (QTest spells ASCII only).
 void typeText(QWidget* widget, const char* utf8);
 
+// Text that reaches a box without being typed, each the way a user brings it
+// in: through the clipboard and the paste key (Ctrl+V), dragged from another
+// program and dropped at the box's left edge, or committed by an input method.
+void pasteText(QWidget* widget, const std::string& utf8);
+void dropText(QWidget* widget, const std::string& utf8);
+void commitText(QWidget* widget, const std::string& utf8);
+
+// The three ways above, by name, for tables of cases.
+struct Arrival {
+    const char* name;
+    void (*bring)(QWidget* widget, const std::string& utf8);
+};
+inline const Arrival Arrivals[] = {{"pasted", pasteText}, {"dropped", dropText}, {"committed", commitText}};
+
 }  // namespace testsupport

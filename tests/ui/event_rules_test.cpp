@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/message_box.h"
+#include "tests/support/forms_test_support.h"
 #include "tests/support/real_message_boxes.h"
 
 namespace {
@@ -205,6 +206,40 @@ void keyPressReplacesAndDrops() {
     EXPECT_EQ(edit->text(), "Ab");
 }
 
+// Text the user brings in without typing it passes the key-press handler
+// character by character, as if typed, before the change event sees it; the
+// control characters among it, which no key types into a box, are dropped.
+// What was there before stays as it was, and text set by code passes unchanged.
+void textBroughtInPassesTheKeyPressHandler() {
+    auto form = shownForm();
+    auto* edit = ui::newEdit(form.get(), {10, 10, 100, 24});
+    std::u32string seen;
+    edit->onKeyPress = [&](char32_t& key) {
+        seen += key;
+        if (key == U'a') key = U'A';
+        if (key == U'!') key = 0;
+    };
+    std::vector<std::string> changes;
+    edit->onChange = [&] { changes.push_back(edit->text()); };
+    auto* plain = ui::newEdit(form.get(), {10, 40, 100, 24});
+    for (const testsupport::Arrival& arrival : testsupport::Arrivals) {
+        SCOPED_TRACE(arrival.name);
+        edit->setText("x!a");
+        EXPECT_EQ(edit->text(), "x!a");
+        edit->setCursorPosition(0);  // where a drop at the left edge lands too
+        seen.clear();
+        changes.clear();
+        arrival.bring(edit, "b!a	中");
+        EXPECT_EQ(edit->text(), "bA中x!a");
+        EXPECT_EQ(seen, U"b!a中");
+        EXPECT_EQ(changes, std::vector<std::string>{"bA中x!a"});
+
+        plain->setText("");
+        arrival.bring(plain, "b!a");
+        EXPECT_EQ(plain->text(), "b!a") << "a box without a key filter takes the text as it comes";
+    }
+}
+
 // An exception thrown by a form's create handler is shown in the error box,
 // and the form is created and shown all the same.
 void throwingCreateHandlerShowsItsBoxAndTheForm() {
@@ -329,6 +364,7 @@ const Rule Rules[] = {
     {"ProgrammaticRadioCheckRunsItsClick", programmaticRadioCheckRunsItsClick},
     {"ComboChangeOnlyOnTheUsersChoice", comboChangeOnlyOnTheUsersChoice},
     {"KeyPressReplacesAndDrops", keyPressReplacesAndDrops},
+    {"TextBroughtInPassesTheKeyPressHandler", textBroughtInPassesTheKeyPressHandler},
     {"ThrowingCreateHandlerShowsItsBoxAndTheForm", throwingCreateHandlerShowsItsBoxAndTheForm},
     {"ReenteredHandlerMeetsAReleasedButLivingDialog", reenteredHandlerMeetsAReleasedButLivingDialog},
     {"LateCloseLeavesTheOwnerHeldByAnotherDialog", lateCloseLeavesTheOwnerHeldByAnotherDialog},

@@ -1,0 +1,131 @@
+// Text that reaches a box without being typed (pasted, dropped, committed by
+// an input method) obeys the box's rules as typed text does: a pager ID or a
+// keypad ID holds one to three digits before it can be stored, and a name box
+// with the name key filter takes pasted names upper case and without
+// punctuation. A stored ID that breaks the rule is corrected as its edit
+// dialog opens, while the lists show exactly what the store holds.
+
+#include <functional>
+
+#include "bandcfg/forms/area_dialog.h"
+#include "bandcfg/forms/keypad_dialog.h"
+#include "bandcfg/forms/staff_dialog.h"
+#include "record_dialogs_fixture.h"
+
+namespace {
+
+using testsupport::Arrival;
+
+// A dialog whose ID box a text is brought into, and where OK stores it.
+struct IdBox {
+    const char* name;
+    const char* table;
+    std::function<ui::Edit*(TForm1&)> openAdd;  // gives the ID box of a new add dialog
+    const char* storedIds;
+};
+
+const IdBox IdBoxes[] = {
+    {"the staff pager ID", "STUFF_Table",
+     [](TForm1& f) -> ui::Edit* {
+         f.BitBtn1->click();
+         TForm4* d = shownDialog<TForm4>();
+         return d ? d->Edit2 : nullptr;
+     },
+     "select 手环ID from STUFF_Table"},
+    {"the keypad ID", "KB_Table",
+     [](TForm1& f) -> ui::Edit* {
+         f.BitBtn9->click();
+         TForm8* d = shownDialog<TForm8>();
+         return d ? d->Edit1 : nullptr;
+     },
+     "select 键盘ID from KB_Table"},
+};
+
+// The OK button of the dialog that holds `box`.
+void pressOk(ui::Edit* box) {
+    if (auto* staff = dynamic_cast<TForm4*>(box->window())) staff->BitBtn5->click();
+    if (auto* keypad = dynamic_cast<TForm8*>(box->window())) keypad->BitBtn5->click();
+}
+
+TEST_F(RecordDialogsTest, IdsBroughtInWithoutTypingHoldOneToThreeDigitsBeforeTheyAreStored) {
+    struct Case {
+        const char* brought;
+        const char* kept;
+        bool limitBox;
+    };
+    const Case cases[] = {{"8 ", "8", false}, {"1a", "1", false}, {" 7", "7", false}, {"0012", "001", true}};
+    LanguageFlag = 1;
+    for (const IdBox& box : IdBoxes) {
+        for (const Arrival& arrival : testsupport::Arrivals) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << box.name << ", " << arrival.name << " '" << c.brought << "'");
+                prepare(std::string("delete from ") + box.table);
+                boxes.boxes.clear();
+                ui::Edit* id = box.openAdd(*form);
+                ASSERT_NE(id, nullptr);
+                arrival.bring(id, c.brought);
+                EXPECT_EQ(id->text(), c.kept);
+                if (c.limitBox) {
+                    ASSERT_EQ(boxes.boxes.size(), 1u);
+                    expectBox(0, "1-999 only", "输入限制", ui::Buttons::Ok, ui::Icon::None);
+                } else {
+                    EXPECT_TRUE(boxes.boxes.empty());
+                }
+                pressOk(id);
+                EXPECT_EQ(rows(box.storedIds), Rows{{c.kept}});
+            }
+        }
+    }
+}
+
+// The staff member keeps the callers bound to the ID as it was stored.
+TEST_F(RecordDialogsTest, AStoredIdThatBreaksTheRuleIsCorrectedAsItsEditDialogOpens) {
+    prepare(
+        "insert into STUFF_Table values('Ann','8 ','C1','男','','');"
+        "insert into Call_Table values('HALL','11110000','Ann','8 ');"
+        "insert into KB_Table values(' 7','Desk')");
+    EXPECT_EQ(form->ListView1->subItem(0, 1), "8 ") << "the list shows what the store holds";
+    EXPECT_EQ(form->ListView2->subItem(0, 3), "8 ");
+    EXPECT_EQ(form->ListView3->subItem(0, 0), " 7");
+
+    form->ListView1->setTicked(0, true);
+    form->BitBtn2->click();
+    TForm4* staff = shownDialog<TForm4>();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->Edit2->text(), "8");
+    staff->BitBtn5->click();
+    EXPECT_EQ(rows("select 手环ID from STUFF_Table"), Rows{{"8"}});
+    EXPECT_EQ(rows("select 手环ID from Call_Table"), Rows{{"8"}});
+
+    form->ListView3->setRowSelected(0, true);
+    form->BitBtn10->click();
+    TForm8* keypad = shownDialog<TForm8>();
+    ASSERT_NE(keypad, nullptr);
+    EXPECT_EQ(keypad->Edit1->text(), "7");
+    keypad->BitBtn5->click();
+    EXPECT_EQ(rows("select * from KB_Table"), (Rows{{"7", "Desk"}}));
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(RecordDialogsTest, NamesBroughtInWithoutTypingPassTheNameKeyFilter) {
+    for (const Arrival& arrival : testsupport::Arrivals) {
+        SCOPED_TRACE(arrival.name);
+        form->BitBtn13->click();
+        TForm5* area = shownDialog<TForm5>();
+        ASSERT_NE(area, nullptr);
+        arrival.bring(area->Edit1, "a-b c'1");
+        EXPECT_EQ(area->Edit1->text(), "AB C1");
+        area->BitBtn5->click();
+        EXPECT_EQ(rows("select * from Area_Table"), Rows{{"AB C1"}});
+        prepare("delete from Area_Table");
+
+        for (ui::Edit* keyName : {form->KeyNameEdits[0], form->KeyPanelNameEdits[0]}) {
+            keyName->setText("");
+            arrival.bring(keyName, "x!y\r中");
+            EXPECT_EQ(keyName->text(), "XY中");
+        }
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+}  // namespace
