@@ -318,6 +318,37 @@ void PageControl::setSheetCaption(int index, const std::string& caption) {
 
 // --- ListView
 
+namespace {
+
+// The room shared out evenly, the first ones taking what does not divide; one
+// that needs more than its share takes what it needs, and the others share
+// the rest. With too little room each takes what it needs.
+std::vector<int> ShareOut(int room, const std::vector<int>& needs) {
+    std::vector<int> widths(needs.size(), 0);
+    std::vector<bool> settled(needs.size(), false);
+    int open = static_cast<int>(needs.size());
+    for (bool more = true; more && open > 0;) {
+        more = false;
+        const int share = room / open;
+        for (size_t i = 0; i < needs.size(); ++i) {
+            if (settled[i] || needs[i] <= share) continue;
+            widths[i] = needs[i];
+            settled[i] = true;
+            room -= needs[i];
+            --open;
+            more = true;
+        }
+    }
+    for (size_t i = 0, n = 0; i < needs.size(); ++i) {
+        if (settled[i]) continue;
+        widths[i] = room / open + (static_cast<int>(n) < room % open ? 1 : 0);
+        ++n;
+    }
+    return widths;
+}
+
+}  // namespace
+
 ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tickBoxes, bool multiSelect)
     : QTableWidget(0, static_cast<int>(columns.size()), parent), columns_(columns), tickBoxes_(tickBoxes) {
     verticalHeader()->hide();
@@ -332,16 +363,20 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // Every row counts when a column is fitted to its cells.
+    horizontalHeader()->setResizeContentsPrecision(-1);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         auto* header = new QTableWidgetItem(toQString(columns[c].title));
         header->setTextAlignment(columns[c].centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         setHorizontalHeaderItem(c, header);
-        if (columns[c].width > 0) {
-            setColumnWidth(c, columns[c].width);
-        } else {
-            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
     }
+    const QAbstractItemModel* rows = model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { fitColumnsLater(); });
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { fitColumnsLater(); });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] { fitColumnsLater(); });
+    connect(rows, &QAbstractItemModel::dataChanged, this, [this] { fitColumnsLater(); });
+    connect(rows, &QAbstractItemModel::headerDataChanged, this, [this] { fitColumnsLater(); });
+    fitColumns();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selectedNow, const QItemSelection& deselectedNow) {
                 if (!onSelectItem) return;
@@ -358,6 +393,40 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
 void ListView::changeEvent(QEvent* event) {
     QTableWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitColumnsLater();
+}
+
+// The viewport's width changed, with the list's or as a scroll bar came or went.
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    fitColumnsLater();
+}
+
+// A load adds its rows one by one: the columns are fitted once, after it.
+void ListView::fitColumnsLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+}
+
+void ListView::fitColumns() {
+    fitPending_ = false;
+    std::vector<int> shared;  // the columns sized to their contents
+    std::vector<int> needs;
+    int room = viewport()->width();
+    for (int c = 0; c < columnCount(); ++c) {
+        const int need = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+        if (columns_[c].width > 0) {
+            const int width = std::max(columns_[c].width, need);
+            setColumnWidth(c, width);
+            room -= width;
+        } else {
+            shared.push_back(c);
+            needs.push_back(need);
+        }
+    }
+    const std::vector<int> widths = ShareOut(room, needs);
+    for (size_t i = 0; i < shared.size(); ++i) setColumnWidth(shared[i], widths[i]);
 }
 
 void ListView::setColumnTitle(int column, const std::string& title) {
