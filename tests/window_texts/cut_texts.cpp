@@ -78,6 +78,9 @@ public:
         window.show();
         testsupport::processEvents();
         window.repaint();
+        // Column titles set as the window paints refit their lists' columns
+        // once the paint is done.
+        testsupport::processEvents();
         name_ = name;
         for (QWidget* w : window.findChildren<QWidget*>())
             if (w->isVisibleTo(&window) && !coveredBySibling(*w)) measure(*w);
