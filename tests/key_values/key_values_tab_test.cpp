@@ -110,6 +110,7 @@ TEST_F(KeyValuesTab, EverySlotIsARowOfItsOwnThatTheMouseSelectsLearnsAndClears) 
                                                           form->KeyClearButtons[slot - 1]})
             controls.push_back(c);
     for (QWidget* c : controls) {
+        EXPECT_FALSE(c->geometry().isEmpty()) << c->metaObject()->className() << c->geometry().top();
         EXPECT_TRUE(sheet->rect().contains(c->geometry())) << c->metaObject()->className() << c->geometry().top();
         for (QWidget* other : controls)
             EXPECT_TRUE(c == other || !c->geometry().intersects(other->geometry()))
