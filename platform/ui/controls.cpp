@@ -371,11 +371,12 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
         setHorizontalHeaderItem(c, header);
     }
     const QAbstractItemModel* rows = model();
-    connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { fitColumnsLater(); });
-    connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { fitColumnsLater(); });
-    connect(rows, &QAbstractItemModel::modelReset, this, [this] { fitColumnsLater(); });
-    connect(rows, &QAbstractItemModel::dataChanged, this, [this] { fitColumnsLater(); });
-    connect(rows, &QAbstractItemModel::headerDataChanged, this, [this] { fitColumnsLater(); });
+    const auto fit = [this] { fitColumnsLater(); };
+    rowConnections_ = {connect(rows, &QAbstractItemModel::rowsInserted, this, fit),
+                       connect(rows, &QAbstractItemModel::rowsRemoved, this, fit),
+                       connect(rows, &QAbstractItemModel::modelReset, this, fit),
+                       connect(rows, &QAbstractItemModel::dataChanged, this, fit),
+                       connect(rows, &QAbstractItemModel::headerDataChanged, this, fit)};
     fitColumns();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selectedNow, const QItemSelection& deselectedNow) {
@@ -388,6 +389,12 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
                 for (int r : off) dispatch(this, [&] { onSelectItem(r, false); });
                 for (int r : on) dispatch(this, [&] { onSelectItem(r, true); });
             });
+}
+
+// The rows go with the table's base, which empties them as it is destroyed:
+// by then this list is gone and fits nothing.
+ListView::~ListView() {
+    for (const QMetaObject::Connection& c : rowConnections_) disconnect(c);
 }
 
 void ListView::changeEvent(QEvent* event) {

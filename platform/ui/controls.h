@@ -218,6 +218,7 @@ public:
         bool centred;
     };
     ListView(QWidget* parent, const std::vector<Column>& columns, bool tickBoxes, bool multiSelect);
+    ~ListView() override;
 
     void setColumnTitle(int column, const std::string& title);
     std::string columnTitle(int column) const;
@@ -249,6 +250,7 @@ private:
     std::vector<Column> columns_;
     bool tickBoxes_;
     bool fitPending_ = false;
+    std::vector<QMetaObject::Connection> rowConnections_;
 };
 
 // A timer of a form. Enabling a timer that already runs does not restart it;
