@@ -363,8 +363,6 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
     verticalHeader()->setDefaultSectionSize(22);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
-    // Every row counts when a column is fitted to its cells.
-    horizontalHeader()->setResizeContentsPrecision(-1);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         auto* header = new QTableWidgetItem(toQString(columns[c].title));
         header->setTextAlignment(columns[c].centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
@@ -416,13 +414,36 @@ void ListView::fitColumnsLater() {
     QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
 }
 
+// What the column's title and its widest cell need: the cells of a column
+// differ only in their texts, so the one whose text is widest in the list's
+// font is the one the style is asked about.
+int ListView::neededWidth(int column) const {
+    const QFontMetricsF metrics(font());
+    int widest = -1;
+    qreal widestText = -1;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem* cell = item(r, column);
+        const qreal text = cell ? metrics.horizontalAdvance(cell->text()) : -1;
+        if (text > widestText) {
+            widest = r;
+            widestText = text;
+        }
+    }
+    int need = horizontalHeader()->sectionSizeHint(column);
+    if (widest >= 0) {
+        const int gridLine = showGrid() ? 1 : 0;
+        need = std::max(need, sizeHintForIndex(model()->index(widest, column)).width() + gridLine);
+    }
+    return need;
+}
+
 void ListView::fitColumns() {
     fitPending_ = false;
     std::vector<int> shared;  // the columns sized to their contents
     std::vector<int> needs;
     int room = viewport()->width();
     for (int c = 0; c < columnCount(); ++c) {
-        const int need = std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+        const int need = neededWidth(c);
         if (columns_[c].width > 0) {
             const int width = std::max(columns_[c].width, need);
             setColumnWidth(c, width);

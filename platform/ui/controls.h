@@ -246,6 +246,7 @@ protected:
 private:
     void fitColumnsLater();
     void fitColumns();
+    int neededWidth(int column) const;
 
     std::vector<Column> columns_;
     bool tickBoxes_;
