@@ -66,7 +66,7 @@ bool RefuseOverflow(const ImageOverflow& overflow);
 uint16_t RoundToGlyphBlocks(uint16_t& fill);
 
 // Builds the image from DeviceImage.Download and DeviceImage.KeypadSelected,
-// the five custom key slots A..E (name box, value box holding one hexadecimal
+// the custom key slots A, B, ... (name box, value box holding one hexadecimal
 // digit), whether the custom keys go into the image, and the name of the
 // staff member whose wristband is written. A caller ID that is not
 // hexadecimal or a keypad ID that is not decimal throws ui::ConversionError

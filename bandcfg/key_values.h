@@ -1,6 +1,7 @@
 #pragma once
-// Custom key values: five slots A to E, each binding the number of a caller's
-// key (the low four bits of the code it sends) to a name the wristband shows.
+// Custom key values: slots A, B, ... (CustomKeySlots of them), each binding
+// the number of a caller's key (the low four bits of the code it sends) to a
+// name the wristband shows.
 // A slot learns its number from the next code the wristband reports while the
 // slot is selected.
 
@@ -10,7 +11,7 @@
 
 #include "common/records_store.h"
 
-// 0 when no slot is selected, 1 to 5 for slots A to E.
+// 0 when no slot is selected, 1 for slot A, 2 for B, and so on.
 extern uint8_t SelectedKeySlot;
 void ResetKeyValueState();
 

@@ -2,11 +2,12 @@
 // The pairing configuration file: what the older pairing editor and the older
 // key panel hold, saved as text and loaded back. One value a line, by
 // position, in GBK, every line ended by CR LF; no header, quoting or escaping,
-// and an empty cell or box gives an empty line. The 1013 lines:
+// and an empty cell or box gives an empty line. The 1013 lines (with five
+// custom key slots; two more for each further one):
 //   1 to 900      pairing grid rows 1 to 450, two lines a row: caller ID, label
 //   901 to 1000   keypad grid rows 1 to 50: keypad number, name
 //   1001          "check_1" while custom key values are in use, else "check_0"
-//   1002 to 1011  the five key slots of the key panel: name, value
+//   1002 to 1011  the key slots of the key panel: name, value
 //   1012          the keypad number input
 //   1013          the band number input
 // The file is the only copy of the editor's data outside the running program.

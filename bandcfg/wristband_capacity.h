@@ -1,9 +1,14 @@
 #pragma once
 // What one wristband holds, named once. The download image's tables and
 // areas, the read-back, the store's limits and the older editors' grids are
-// all sized from these; change a capacity here and nowhere else.
+// all sized from these; change a capacity here and nowhere else. The count
+// of custom key slots is the one named in common/ (custom_key_slots.h,
+// included below) and changed there: the records store both programs share
+// keeps a row for each.
 
 #include <cstddef>
+
+#include "common/custom_key_slots.h"
 
 // Pairing slots: callers whose label is drawn as glyphs, and those whose
 // label goes as text. The records store keeps at most as many callers as
@@ -11,7 +16,6 @@
 inline constexpr int GlyphPairingSlots = 50;
 inline constexpr int TextPairingSlots = 450;
 inline constexpr int KeypadSlots = 50;
-inline constexpr int CustomKeySlots = 5;
 
 // Each 32-byte record table of the download image holds this many records;
 // only the glyph pairing, keypad and custom key tables leave most unused.

@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "common/custom_key_slots.h"
+
 namespace store {
 class Connection;
 class Query;
@@ -18,8 +20,8 @@ class StoreStatements;
 // current directory, the normal start, both name the same file.
 inline constexpr const char* RecordsStoreFileName = "datarecord.mdb";
 
-// Key_Table holds a row a custom key, A to E.
-inline constexpr int KeyTableRows = 5;
+// Key_Table holds a row a custom key slot, A onwards.
+inline constexpr int KeyTableRows = CustomKeySlots;
 // The letter 键号 of a key's row: "A" for slot 0, then on through the alphabet.
 std::string KeyLetter(int slot);
 

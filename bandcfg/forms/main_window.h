@@ -69,10 +69,10 @@ public:
     ui::Button* BitBtn21;
     ui::Button* BitBtn7;
     ui::Button* BitBtn8;
-    // Key value tab: slots A to E
+    // Key value tab: a row a custom key slot, A onwards
     ui::Label* Label4;
     ui::Label* Label21;
-    std::array<ui::RadioButton*, CustomKeySlots> KeySlotRadios;  // RadioButton1 .. RadioButton5
+    std::array<ui::RadioButton*, CustomKeySlots> KeySlotRadios;  // RadioButton1 .. RadioButton5, ...
     ui::RadioButton* RadioButton6;                               // no slot
     std::array<ui::Edit*, CustomKeySlots> KeyNameEdits;          // Edit21, Edit23, Edit25, Edit27, Edit29
     std::array<ui::Edit*, CustomKeySlots> KeyValueEdits;         // Edit22, Edit24, Edit26, Edit28, Edit30
@@ -89,7 +89,7 @@ public:
     ui::CheckBox* CheckBox1;  // custom keys go into the image (not visible)
     ui::ProgressBar* PB1;
 
-    // Hidden older key panel, under the tabs: slots 1 to 5 share SelectedKeySlot
+    // Hidden older key panel, under the tabs: its slots share SelectedKeySlot
     // with the key value tab.
     std::array<ui::CaptionedGroupBox*, CustomKeySlots> KeyPanelGroups;  // GroupBox2 .. GroupBox6
     std::array<ui::Edit*, CustomKeySlots> KeyPanelNameEdits;            // Edit11, Edit13, Edit15, Edit17, Edit19
@@ -174,7 +174,7 @@ public:
     void CheckBox4MouseDown();
     void CheckBox4Click();
 
-    // Custom key values (slot 1..5 is A..E)
+    // Custom key values (slot 1 is A, 2 is B, ...)
     void LoadKeyValues();
     void CheckKeyNameLength(ui::Edit& edit);
     void Edit11KeyPress(char32_t& key);
@@ -353,6 +353,14 @@ private:
 
 // The main window, through which handlers and dialogs reach it.
 extern TForm1* Form1;
+
+// The key slots whose handlers have names of their own (RadioButton1Click to
+// RadioButton5Click, and so on): the layout's slots A to E.
+inline constexpr int NamedKeySlots = 5;
+using NamedKeySlotHandlers = std::array<ui::Handler, NamedKeySlots>;
+// A slot's handler: its named one, or for a slot past them `unnamed`, which
+// runs the same step for that slot.
+ui::Handler KeySlotHandler(const NamedKeySlotHandlers& named, int slot, ui::Handler unnamed);
 
 // The texts of a box a key slot, in slot order.
 std::array<std::string, CustomKeySlots> TextsOf(const std::array<ui::Edit*, CustomKeySlots>& edits);

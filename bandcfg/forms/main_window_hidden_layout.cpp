@@ -69,6 +69,15 @@ ui::StringGrid* stripGrid(QWidget* parent, int columns, int columnWidth) {
     return g;
 }
 
+// A key panel slot's caption counts it in Chinese: "按键一" for the first,
+// on to "按键十六".
+std::string keyPanelCaption(int slot) {
+    static const char* const digits[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    const int n = slot + 1;
+    const std::string number = n < 10 ? digits[n - 1] : std::string("十") + (n == 10 ? "" : digits[n - 11]);
+    return "按键" + number;
+}
+
 }  // namespace
 
 void TForm1::buildOlderEditors() {
@@ -120,11 +129,9 @@ void TForm1::buildPairingEditor() {
 }
 
 void TForm1::buildKeyPanel() {
-    const std::array<std::string, CustomKeySlots> captions = {"按键一", "按键二", "按键三", "按键四", "按键五"};
-    const std::array<int, CustomKeySlots> tops = {88, 168, 248, 328, 408};
     for (int i = 0; i < CustomKeySlots; ++i) {
-        auto* group = new ui::CaptionedGroupBox(this, captions[i]);
-        ui::place(group, {536, tops[i], 209, 73});
+        auto* group = new ui::CaptionedGroupBox(this, keyPanelCaption(i));
+        ui::place(group, {536, 88 + 80 * i, 209, 73});
         ui::setBackground(group, i == 0 ? ui::White : ui::ButtonFace);
         const int valueLeft = i == 1 ? 137 : 136;
         ui::newLabel(group, "名称", {8, 24, 36, 16});

@@ -14,20 +14,22 @@ namespace bandcfg {
 void TForm1::wireKeyPanel() {
     SpeedButton11->onClick = [this] { SpeedButton11Click(); };
     SpeedButton12->onClick = [this] { SpeedButton11Click(); };
-    const std::array<ui::Handler, CustomKeySlots> nameChanges = {[this] { Edit11Change(); }, [this] { Edit13Change(); },
-                                                                 [this] { Edit15Change(); }, [this] { Edit17Change(); },
-                                                                 [this] { Edit19Change(); }};
+    const NamedKeySlotHandlers nameChanges = {[this] { Edit11Change(); }, [this] { Edit13Change(); },
+                                              [this] { Edit15Change(); }, [this] { Edit17Change(); },
+                                              [this] { Edit19Change(); }};
     // A press on a slot's group box or on one of its boxes, here or on the
     // key value tab, is the slot's own: it never reaches the window background.
-    const std::array<ui::Handler, CustomKeySlots> pressHandlers = {
-        [this] { GroupBox2MouseDown(); }, [this] { GroupBox3MouseDown(); }, [this] { GroupBox4MouseDown(); },
-        [this] { Edit18MouseDown(); }, [this] { GroupBox6MouseDown(); }};
+    const NamedKeySlotHandlers pressHandlers = {[this] { GroupBox2MouseDown(); }, [this] { GroupBox3MouseDown(); },
+                                                [this] { GroupBox4MouseDown(); }, [this] { Edit18MouseDown(); },
+                                                [this] { GroupBox6MouseDown(); }};
     for (int i = 0; i < CustomKeySlots; ++i) {
-        KeyPanelNameEdits[i]->onChange = nameChanges[i];
+        KeyPanelNameEdits[i]->onChange =
+            KeySlotHandler(nameChanges, i, [this, i] { CheckKeyNameLength(*KeyPanelNameEdits[i]); });
         KeyPanelNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
-        KeyPanelGroups[i]->onMouseDown = pressHandlers[i];
+        const ui::Handler press = KeySlotHandler(pressHandlers, i, [] {});
+        KeyPanelGroups[i]->onMouseDown = press;
         for (ui::Edit* box : {KeyPanelNameEdits[i], KeyPanelValueEdits[i], KeyNameEdits[i], KeyValueEdits[i]})
-            box->onMouseDown = pressHandlers[i];
+            box->onMouseDown = press;
     }
 
     BitBtn17->onClick = [this] { BitBtn17Click(); };

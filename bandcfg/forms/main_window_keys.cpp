@@ -1,4 +1,4 @@
-// The custom key values tab: a slot a custom key (A to E), a name typed by the
+// The custom key values tab: a slot a custom key (A, B, ...), a name typed by the
 // user and a key number learnt from a caller's key through the wristband.
 
 #include "bandcfg/data_link.h"
@@ -15,24 +15,28 @@ constexpr uint32_t SelectedSlotGreen = 0x9ADAA6;
 
 }  // namespace
 
+ui::Handler KeySlotHandler(const NamedKeySlotHandlers& named, int slot, ui::Handler unnamed) {
+    return slot < NamedKeySlots ? named[slot] : unnamed;
+}
+
 void TForm1::wireKeyValues() {
     // A press on a box is the box's own and does nothing; it never reaches
     // the window background, which would drop the selection.
-    // The slots' own handlers, slot by slot.
-    const std::array<ui::Handler, CustomKeySlots> radioClicks = {
-        [this] { RadioButton1Click(); }, [this] { RadioButton2Click(); }, [this] { RadioButton3Click(); },
-        [this] { RadioButton4Click(); }, [this] { RadioButton5Click(); }};
-    const std::array<ui::Handler, CustomKeySlots> nameChanges = {[this] { Edit21Change(); }, [this] { Edit23Change(); },
-                                                                 [this] { Edit25Change(); }, [this] { Edit27Change(); },
-                                                                 [this] { Edit29Change(); }};
-    const std::array<ui::Handler, CustomKeySlots> clearClicks = {
-        [this] { BitBtn25Click(); }, [this] { BitBtn26Click(); }, [this] { BitBtn27Click(); },
-        [this] { BitBtn28Click(); }, [this] { BitBtn29Click(); }};
+    const NamedKeySlotHandlers radioClicks = {[this] { RadioButton1Click(); }, [this] { RadioButton2Click(); },
+                                              [this] { RadioButton3Click(); }, [this] { RadioButton4Click(); },
+                                              [this] { RadioButton5Click(); }};
+    const NamedKeySlotHandlers nameChanges = {[this] { Edit21Change(); }, [this] { Edit23Change(); },
+                                              [this] { Edit25Change(); }, [this] { Edit27Change(); },
+                                              [this] { Edit29Change(); }};
+    const NamedKeySlotHandlers clearClicks = {[this] { BitBtn25Click(); }, [this] { BitBtn26Click(); },
+                                              [this] { BitBtn27Click(); }, [this] { BitBtn28Click(); },
+                                              [this] { BitBtn29Click(); }};
     for (int i = 0; i < CustomKeySlots; ++i) {
-        KeySlotRadios[i]->onClick = radioClicks[i];
-        KeyNameEdits[i]->onChange = nameChanges[i];
+        KeySlotRadios[i]->onClick = KeySlotHandler(radioClicks, i, [this, i] { selectKeySlot(i + 1); });
+        KeyNameEdits[i]->onChange =
+            KeySlotHandler(nameChanges, i, [this, i] { CheckKeyNameLength(*KeyNameEdits[i]); });
         KeyNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
-        KeyClearButtons[i]->onClick = clearClicks[i];
+        KeyClearButtons[i]->onClick = KeySlotHandler(clearClicks, i, [this, i] { clearKeySlot(i + 1); });
     }
     RadioButton6->onClick = [this] { RadioButton6Click(); };
     Timer6->onTimer = [this] { Timer6Timer(); };

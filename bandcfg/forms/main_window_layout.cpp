@@ -33,6 +33,13 @@ ui::Button* hiddenToolbarButton(ui::GroupBox* toolbar, int left, const char* cap
     return button;
 }
 
+// The key value tab's slots, a row each, 48 pixels apart from the first at
+// 120. A slot's radio button stands 8 pixels below its boxes, except the
+// first's; the last one is as wide as the no-slot button, 40 pixels below it.
+int keySlotTop(int slot) { return 120 + 48 * slot; }
+int keySlotRadioTop(int slot) { return keySlotTop(slot) + (slot == 0 ? 0 : 8); }
+int keySlotRadioWidth(int slot) { return slot == CustomKeySlots - 1 ? 41 : 33; }
+
 }  // namespace
 
 void TForm1::buildLayout() {
@@ -137,26 +144,24 @@ void TForm1::buildKeyValueTab(QWidget* sheet) {
     Label21 = ui::newLabel(sheet, "", {417, 88, 72, 16});
     Label21->setAlignment(Qt::AlignCenter);
 
-    const std::array<int, CustomKeySlots> radioTops = {120, 176, 224, 272, 320};
-    const std::array<int, CustomKeySlots> radioWidths = {33, 33, 33, 33, 41};
-    const std::array<int, CustomKeySlots> boxTops = {120, 168, 216, 264, 312};
     const ui::FontPx keyFont{16, true};
     for (int i = 0; i < CustomKeySlots; ++i) {
-        KeySlotRadios[i] = ui::newRadioButton(sheet, KeyLetter(i), {248, radioTops[i], radioWidths[i], 17});
+        KeySlotRadios[i] = ui::newRadioButton(sheet, KeyLetter(i), {248, keySlotRadioTop(i), keySlotRadioWidth(i), 17});
 
-        KeyNameEdits[i] = ui::newEdit(sheet, {296, boxTops[i], 113, 28}, keyFont);
+        const int top = keySlotTop(i);
+        KeyNameEdits[i] = ui::newEdit(sheet, {296, top, 113, 28}, keyFont);
         ui::setTextColor(KeyNameEdits[i], ui::Blue);
         ui::setFieldColor(KeyNameEdits[i], ui::White);
 
-        KeyValueEdits[i] = ui::newEdit(sheet, {i == 1 ? 425 : 424, boxTops[i], i == 0 ? 58 : 57, 28}, keyFont);
+        KeyValueEdits[i] = ui::newEdit(sheet, {i == 1 ? 425 : 424, top, i == 0 ? 58 : 57, 28}, keyFont);
         ui::setTextColor(KeyValueEdits[i], ui::Blue);
         ui::setFieldColor(KeyValueEdits[i], ui::MedGray);
         KeyValueEdits[i]->setReadOnly(true);
         KeyValueEdits[i]->setText("0");
 
-        KeyClearButtons[i] = ui::newButton(sheet, "", {496, boxTops[i], 83, 25});
+        KeyClearButtons[i] = ui::newButton(sheet, "", {496, top, 83, 25});
     }
-    RadioButton6 = ui::newRadioButton(sheet, "", {248, 360, 41, 17});
+    RadioButton6 = ui::newRadioButton(sheet, "", {248, keySlotRadioTop(CustomKeySlots - 1) + 40, 41, 17});
     RadioButton6->setChecked(true);
 
     Edit31 = ui::newEdit(sheet, {424, 371, 57, 25});

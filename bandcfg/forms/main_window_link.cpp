@@ -88,7 +88,7 @@ void TForm1::setLinkOnline(bool online) {
     SpeedButton5->setEnabled(online);
 }
 
-// The entries packed from row 1; the key panel takes all five slots, read or not.
+// The entries packed from row 1; the key panel takes every slot, read or not.
 void TForm1::showReadBack() {
     hideGridEditors();
     StringGrid2->changeCells([](ui::CellTable& cells) { WriteGridRows(cells, ReadBackPairingRows()); });

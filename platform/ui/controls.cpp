@@ -370,6 +370,37 @@ void PageControl::setSheetCaption(int index, const std::string& caption) {
 
 // --- ListView
 
+namespace {
+
+// The room shared out evenly, the first ones taking what does not divide; one
+// that needs more than its share takes what it needs, and the others share
+// the rest. With too little room each takes what it needs.
+std::vector<int> ShareOut(int room, const std::vector<int>& needs) {
+    std::vector<int> widths(needs.size(), 0);
+    std::vector<bool> settled(needs.size(), false);
+    int open = static_cast<int>(needs.size());
+    for (bool more = true; more && open > 0;) {
+        more = false;
+        const int share = room / open;
+        for (size_t i = 0; i < needs.size(); ++i) {
+            if (settled[i] || needs[i] <= share) continue;
+            widths[i] = needs[i];
+            settled[i] = true;
+            room -= needs[i];
+            --open;
+            more = true;
+        }
+    }
+    for (size_t i = 0, n = 0; i < needs.size(); ++i) {
+        if (settled[i]) continue;
+        widths[i] = room / open + (static_cast<int>(n) < room % open ? 1 : 0);
+        ++n;
+    }
+    return widths;
+}
+
+}  // namespace
+
 ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tickBoxes, bool multiSelect)
     : QTableWidget(0, static_cast<int>(columns.size()), parent), columns_(columns), tickBoxes_(tickBoxes) {
     verticalHeader()->hide();
@@ -388,12 +419,15 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
         auto* header = new QTableWidgetItem(toQString(columns[c].title));
         header->setTextAlignment(columns[c].centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         setHorizontalHeaderItem(c, header);
-        if (columns[c].width > 0) {
-            setColumnWidth(c, columns[c].width);
-        } else {
-            horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
-        }
     }
+    const QAbstractItemModel* rows = model();
+    const auto fit = [this] { fitColumnsLater(); };
+    rowConnections_ = {connect(rows, &QAbstractItemModel::rowsInserted, this, fit),
+                       connect(rows, &QAbstractItemModel::rowsRemoved, this, fit),
+                       connect(rows, &QAbstractItemModel::modelReset, this, fit),
+                       connect(rows, &QAbstractItemModel::dataChanged, this, fit),
+                       connect(rows, &QAbstractItemModel::headerDataChanged, this, fit)};
+    fitColumns();
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selectedNow, const QItemSelection& deselectedNow) {
                 if (!onSelectItem) return;
@@ -407,9 +441,72 @@ ListView::ListView(QWidget* parent, const std::vector<Column>& columns, bool tic
             });
 }
 
+// The rows go with the table's base, which empties them as it is destroyed:
+// by then this list is gone and fits nothing.
+ListView::~ListView() {
+    for (const QMetaObject::Connection& c : rowConnections_) disconnect(c);
+}
+
 void ListView::changeEvent(QEvent* event) {
     QTableWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange) horizontalHeader()->setFont(font());
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) fitColumnsLater();
+}
+
+// The viewport's width changed, with the list's or as a scroll bar came or went.
+void ListView::resizeEvent(QResizeEvent* event) {
+    QTableWidget::resizeEvent(event);
+    fitColumnsLater();
+}
+
+// A load adds its rows one by one: the columns are fitted once, after it.
+void ListView::fitColumnsLater() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { fitColumns(); }, Qt::QueuedConnection);
+}
+
+// What the column's title and its widest cell need: the cells of a column
+// differ only in their texts, so the one whose text is widest in the list's
+// font is the one the style is asked about.
+int ListView::neededWidth(int column) const {
+    const QFontMetricsF metrics(font());
+    int widest = -1;
+    qreal widestText = -1;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem* cell = item(r, column);
+        const qreal text = cell ? metrics.horizontalAdvance(cell->text()) : -1;
+        if (text > widestText) {
+            widest = r;
+            widestText = text;
+        }
+    }
+    int need = horizontalHeader()->sectionSizeHint(column);
+    if (widest >= 0) {
+        const int gridLine = showGrid() ? 1 : 0;
+        need = std::max(need, sizeHintForIndex(model()->index(widest, column)).width() + gridLine);
+    }
+    return need;
+}
+
+void ListView::fitColumns() {
+    fitPending_ = false;
+    std::vector<int> shared;  // the columns sized to their contents
+    std::vector<int> needs;
+    int room = viewport()->width();
+    for (int c = 0; c < columnCount(); ++c) {
+        const int need = neededWidth(c);
+        if (columns_[c].width > 0) {
+            const int width = std::max(columns_[c].width, need);
+            setColumnWidth(c, width);
+            room -= width;
+        } else {
+            shared.push_back(c);
+            needs.push_back(need);
+        }
+    }
+    const std::vector<int> widths = ShareOut(room, needs);
+    for (size_t i = 0; i < shared.size(); ++i) setColumnWidth(shared[i], widths[i]);
 }
 
 void ListView::setColumnTitle(int column, const std::string& title) {

@@ -222,15 +222,22 @@ public:
 };
 
 // A list view in report style: rows of texts (a caption and sub-items), an
-// optional tick box per row, and a selection.
+// optional tick box per row, and a selection. Its columns show every title
+// and cell whole: a column keeps its width unless its title or a cell needs
+// more; the columns sized to their contents share what the others leave of
+// the list's width evenly, one that needs more than its share taking what it
+// needs. What is wider than the list scrolls sideways. The widths follow the
+// rows, the texts, the font and the list's size, once the event that changed
+// them is done.
 class ListView : public QTableWidget {
 public:
     struct Column {
         std::string title;
-        int width;  // pixels; 0 shares the width the fixed columns leave with the other such columns
+        int width;  // pixels; 0 for a column sized to its contents
         bool centred;
     };
     ListView(QWidget* parent, const std::vector<Column>& columns, bool tickBoxes, bool multiSelect);
+    ~ListView() override;
 
     void setColumnTitle(int column, const std::string& title);
     std::string columnTitle(int column) const;
@@ -253,10 +260,17 @@ public:
 protected:
     // The column titles take the list's font, as the rows do.
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitColumnsLater();
+    void fitColumns();
+    int neededWidth(int column) const;
+
     std::vector<Column> columns_;
     bool tickBoxes_;
+    bool fitPending_ = false;
+    std::vector<QMetaObject::Connection> rowConnections_;
 };
 
 // A timer of a form. Enabling a timer that already runs does not restart it;

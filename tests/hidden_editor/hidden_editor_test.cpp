@@ -144,13 +144,15 @@ TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEv
 // Every slot given the number, with every other slot holding it before,
 // the first and the last slot included: only the slot that held it loses it.
 TEST_F(HiddenEditor, AssignKeyValueTakesTheNumberFromWhicheverOtherSlotHeldIt) {
-    for (int selected = 0; selected < 5; ++selected) {
-        for (int holder = 0; holder < 5; ++holder) {
+    for (int selected = 0; selected < CustomKeySlots; ++selected) {
+        for (int holder = 0; holder < CustomKeySlots; ++holder) {
             if (holder == selected) continue;
             SCOPED_TRACE("slot " + std::to_string(selected + 1) + " given 9 held by slot " +
                          std::to_string(holder + 1));
-            std::array<std::string, CustomKeySlots> expected = {"1", "2", "3", "4", "5"};
-            for (int i = 0; i < 5; ++i) form->KeyPanelValueEdits[i]->setText(i == holder ? "9" : expected[i]);
+            std::array<std::string, CustomKeySlots> expected;
+            for (int i = 0; i < CustomKeySlots; ++i) expected[i] = std::to_string(10 + i);
+            for (int i = 0; i < CustomKeySlots; ++i)
+                form->KeyPanelValueEdits[i]->setText(i == holder ? "9" : expected[i]);
             form->KeySlotRadios[selected]->click();
 
             form->AssignKeyValue(9);
@@ -161,9 +163,18 @@ TEST_F(HiddenEditor, AssignKeyValueTakesTheNumberFromWhicheverOtherSlotHeldIt) {
     }
 }
 
+// Slots 1 to 5 are counted in Chinese, one group 80 pixels below the other.
+TEST_F(HiddenEditor, TheKeyPanelsFiveGroupsStandAtTheirDesignPlaces) {
+    const char* const captions[] = {"按键一", "按键二", "按键三", "按键四", "按键五"};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(form->KeyPanelGroups[i]->title().toStdString(), captions[i]);
+        EXPECT_EQ(form->KeyPanelGroups[i]->geometry(), QRect(536, 88 + 80 * i, 209, 73));
+    }
+}
+
 TEST_F(HiddenEditor, APressOnTheWindowBackgroundWhitensTheKeyPanel) {
     EXPECT_EQ(backgroundOf(form->KeyPanelGroups[0]), ui::White);
-    for (int i = 1; i < 5; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::ButtonFace) << i;
+    for (int i = 1; i < CustomKeySlots; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::ButtonFace) << i;
     form->KeySlotRadios[2]->click();
 
     // The window's own background: the surface its controls lie on (a surface
@@ -172,7 +183,7 @@ TEST_F(HiddenEditor, APressOnTheWindowBackgroundWhitensTheKeyPanel) {
     ASSERT_EQ(background->childAt(400, 50), nullptr);
     QTest::mousePress(background, Qt::LeftButton, {}, QPoint(400, 50));
     EXPECT_EQ(SelectedKeySlot, 0);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::White) << i;
+    for (int i = 0; i < CustomKeySlots; ++i) EXPECT_EQ(backgroundOf(form->KeyPanelGroups[i]), ui::White) << i;
 }
 
 TEST_F(HiddenEditor, TheKeyPanelNamesKeepTheKeyNameRules) {

@@ -36,7 +36,7 @@ protected:
         form->PageControl1->setCurrentIndex(3);
     }
 
-    // Slot 1..5 is A..E.
+    // Slot 1 is A, 2 is B, and so on.
     ui::Edit* name(int slot) { return form->KeyNameEdits[slot - 1]; }
     ui::Edit* value(int slot) { return form->KeyValueEdits[slot - 1]; }
     void select(int slot) { form->KeySlotRadios[slot - 1]->click(); }
@@ -53,7 +53,7 @@ protected:
     void expectNoSlotSelected() {
         EXPECT_EQ(SelectedKeySlot, 0);
         EXPECT_TRUE(form->RadioButton6->isChecked());
-        for (int slot = 1; slot <= 5; ++slot) {
+        for (int slot = 1; slot <= CustomKeySlots; ++slot) {
             EXPECT_FALSE(form->KeySlotRadios[slot - 1]->isChecked()) << slot;
             EXPECT_EQ(fieldColor(name(slot)), White) << slot;
             EXPECT_EQ(fieldColor(value(slot)), MedGray) << slot;
@@ -67,17 +67,82 @@ protected:
 
 TEST_F(KeyValuesTab, StartsWithNoSlotSelectedAndTheStoredValuesInTheBoxes) {
     expectNoSlotSelected();
-    for (int slot = 1; slot <= 5; ++slot) {
+    for (int slot = 1; slot <= CustomKeySlots; ++slot) {
         EXPECT_EQ(name(slot)->text(), "");
         EXPECT_EQ(value(slot)->text(), "") << "the design text is replaced by the stored value";
     }
     EXPECT_TRUE(form->Timer6->enabled());
 }
 
+// Radio button, name box, value box and clear button of slots A to E, and
+// the no-slot button below them.
+TEST_F(KeyValuesTab, TheFiveSlotsStandAtTheirDesignPlaces) {
+    const struct {
+        QRect radio, name, value, clear;
+    } design[] = {
+        {{248, 120, 33, 17}, {296, 120, 113, 28}, {424, 120, 58, 28}, {496, 120, 83, 25}},
+        {{248, 176, 33, 17}, {296, 168, 113, 28}, {425, 168, 57, 28}, {496, 168, 83, 25}},
+        {{248, 224, 33, 17}, {296, 216, 113, 28}, {424, 216, 57, 28}, {496, 216, 83, 25}},
+        {{248, 272, 33, 17}, {296, 264, 113, 28}, {424, 264, 57, 28}, {496, 264, 83, 25}},
+        {{248, 320, 41, 17}, {296, 312, 113, 28}, {424, 312, 57, 28}, {496, 312, 83, 25}},
+    };
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(form->KeySlotRadios[i]->geometry(), design[i].radio);
+        EXPECT_EQ(form->KeyNameEdits[i]->geometry(), design[i].name);
+        EXPECT_EQ(form->KeyValueEdits[i]->geometry(), design[i].value);
+        EXPECT_EQ(form->KeyClearButtons[i]->geometry(), design[i].clear);
+    }
+    EXPECT_EQ(form->RadioButton6->geometry(), QRect(248, 360, 41, 17));
+}
+
+// Each slot's controls lie apart from every other control of the tab, whole
+// on its sheet; a click on its radio button selects it, the key number then
+// reported becomes its value (the last slot takes key number 0, which only
+// a slot selected at its arrival takes), stored in its row and read back at
+// a reload; its clear button empties it.
+TEST_F(KeyValuesTab, EverySlotIsARowOfItsOwnThatTheMouseSelectsLearnsAndClears) {
+    form->show();
+    QWidget* sheet = form->PageControl1->currentWidget();
+    std::vector<QWidget*> controls = {form->RadioButton6, form->Label4, form->Label21};
+    for (int slot = 1; slot <= CustomKeySlots; ++slot)
+        for (QWidget* c : std::initializer_list<QWidget*>{form->KeySlotRadios[slot - 1], name(slot), value(slot),
+                                                          form->KeyClearButtons[slot - 1]})
+            controls.push_back(c);
+    for (QWidget* c : controls) {
+        EXPECT_FALSE(c->geometry().isEmpty()) << c->metaObject()->className() << c->geometry().top();
+        EXPECT_TRUE(sheet->rect().contains(c->geometry())) << c->metaObject()->className() << c->geometry().top();
+        for (QWidget* other : controls)
+            EXPECT_TRUE(c == other || !c->geometry().intersects(other->geometry()))
+                << c->geometry().top() << " and " << other->geometry().top();
+    }
+
+    for (int slot = 1; slot <= CustomKeySlots; ++slot) {
+        SCOPED_TRACE(slot);
+        const std::string letter = KeyLetter(slot - 1);
+        const uint32_t keyNumber = CustomKeySlots - slot;
+        QTest::mouseClick(form->KeySlotRadios[slot - 1], Qt::LeftButton);
+        ASSERT_EQ(SelectedKeySlot, slot);
+        QTest::keyClicks(name(slot), QString::fromStdString("KEY" + letter));
+        LastReceivedCode = 0x00ABCDE0 | keyNumber;
+        form->Timer6Timer();
+        EXPECT_EQ(keyRow(letter.c_str()), (Rows{{letter, "KEY" + letter, KeyNumberDigit(keyNumber)}}));
+        EXPECT_EQ(SelectedKeySlot, 0);
+    }
+    form->ReloadAllLists();
+    for (int slot = 1; slot <= CustomKeySlots; ++slot) {
+        EXPECT_EQ(name(slot)->text(), "KEY" + KeyLetter(slot - 1)) << slot;
+        EXPECT_EQ(value(slot)->text(), KeyNumberDigit(CustomKeySlots - slot)) << slot;
+        QTest::mouseClick(form->KeyClearButtons[slot - 1], Qt::LeftButton);
+        EXPECT_EQ(keyRow(KeyLetter(slot - 1).c_str()), (Rows{{KeyLetter(slot - 1), "", ""}})) << slot;
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(KeyValuesTab, SelectingASlotColoursItsBoxesGreenAndTheOthersPlain) {
     select(3);
     EXPECT_EQ(SelectedKeySlot, 3);
-    for (int slot = 1; slot <= 5; ++slot) {
+    for (int slot = 1; slot <= CustomKeySlots; ++slot) {
         EXPECT_EQ(fieldColor(name(slot)), slot == 3 ? Green : White) << slot;
         EXPECT_EQ(fieldColor(value(slot)), slot == 3 ? Green : MedGray) << slot;
     }
@@ -94,7 +159,7 @@ TEST_F(KeyValuesTab, AKeyNumberReportedBeforeASlotIsChosenWaitsForTheNextSlotSel
     LastReceivedCode = 0x12345673;
     form->Timer6Timer();
     EXPECT_EQ(LastReceivedCode, 3u) << "the caller part goes within one tick";
-    for (int slot = 1; slot <= 5; ++slot) EXPECT_EQ(value(slot)->text(), "");
+    for (int slot = 1; slot <= CustomKeySlots; ++slot) EXPECT_EQ(value(slot)->text(), "");
     EXPECT_TRUE(boxes.boxes.empty());
 
     name(2)->setText("DOOR");
@@ -266,7 +331,7 @@ TEST_F(KeyValuesTab, AnOverLongNameIsDroppedWithTheChineseMessageInBothLanguages
 }
 
 TEST_F(KeyValuesTab, TheNameKeyFilterUpperCasesLettersAndSwallowsPunctuationAndEnter) {
-    for (int slot = 1; slot <= 5; ++slot) {
+    for (int slot = 1; slot <= CustomKeySlots; ++slot) {
         SCOPED_TRACE(slot);
         QTest::keyClicks(name(slot), "a,b!c");
         QTest::keyClick(name(slot), Qt::Key_Return);

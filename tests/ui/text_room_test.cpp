@@ -1,11 +1,16 @@
 // A check box or a note whose text needs more room than its place gives it
 // widens to its right, as far as it is allowed; one whose text fits keeps its
-// place.
+// place. A list's columns widen to show every title and cell whole.
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QTextBlock>
+
+#include <cstdlib>
+#include <vector>
 
 #include "forms_test_support.h"
 #include "platform/ui/controls.h"
@@ -27,6 +32,28 @@ int wrappedLines(ui::Memo& note) {
     int lines = 0;
     for (QTextBlock b = note.document()->begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
     return lines;
+}
+
+// The columns' widths once the event loop has run, as the user sees them.
+std::vector<int> widthsOf(ui::ListView& list) {
+    testsupport::processEvents();
+    std::vector<int> widths;
+    for (int c = 0; c < list.columnCount(); ++c) widths.push_back(list.columnWidth(c));
+    return widths;
+}
+
+// A cell's text shows whole when it and the margins on either side fit
+// inside the grid line; a title when it and the header's margins fit.
+bool cellShowsWhole(const ui::ListView& list, int column, const std::string& text) {
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    const int width = list.fontMetrics().horizontalAdvance(ui::toQString(text));
+    return width + 2 * margin <= list.columnWidth(column) - 1;
+}
+bool titleShowsWhole(const ui::ListView& list, int column) {
+    const QHeaderView& header = *list.horizontalHeader();
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int width = header.fontMetrics().horizontalAdvance(ui::toQString(list.columnTitle(column)));
+    return width + 2 * margin <= list.columnWidth(column);
 }
 
 class TextRoom : public testing::Test {
@@ -73,6 +100,69 @@ TEST_F(TextRoom, ANoteWidensSoThatNoLineWrapsUpToItsLimit) {
     fits->setText("输入限制");
     fits->widenToLines(590);
     EXPECT_EQ(fits->width(), 196);
+}
+
+// The columns sized to their contents share what the others leave evenly;
+// one whose cell needs more takes it, the other takes the rest. The widths
+// follow the rows, the font and the list's width.
+TEST_F(TextRoom, AListsSharedColumnsTakeWhatTheirWidestCellNeeds) {
+    ui::ListView list(&window, {{"No", 60, false}, {"Name", 0, true}, {"ID", 0, true}, {"Note", 80, false}}, true,
+                      false);
+    ui::place(&list, {10, 10, 500, 150});
+    ui::setFontPx(&list, 16);
+    list.show();
+    const auto room = [&] { return list.viewport()->width() - 60 - 80; };
+    const std::vector<int> even = widthsOf(list);
+    EXPECT_EQ(even[0], 60);
+    EXPECT_EQ(even[3], 80);
+    EXPECT_LE(std::abs(even[1] - even[2]), 1);
+    EXPECT_EQ(even[1] + even[2], room());
+
+    list.addRow("1", {"Ann Lee", "12", ""});
+    EXPECT_EQ(widthsOf(list), even) << "names that fit keep the even share";
+
+    const std::string wide = "MMMMMMMMMMMMMM";
+    list.addRow("2", {wide, "999", ""});
+    std::vector<int> widths = widthsOf(list);
+    EXPECT_TRUE(cellShowsWhole(list, 1, wide)) << widths[1];
+    EXPECT_EQ(widths[1] + widths[2], room()) << "the other column takes the rest";
+    EXPECT_TRUE(cellShowsWhole(list, 2, "999"));
+
+    ui::setFontPx(&list, 16, true);
+    widths = widthsOf(list);
+    EXPECT_TRUE(cellShowsWhole(list, 1, wide)) << "in a bold font";
+    EXPECT_EQ(widths[1] + widths[2], room());
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
+
+    ui::place(&list, {10, 10, 580, 150});
+    widths = widthsOf(list);
+    EXPECT_EQ(widths[1] + widths[2], room()) << "a wider list";
+
+    list.clearRows();
+    widths = widthsOf(list);
+    EXPECT_LE(std::abs(widths[1] - widths[2]), 1);
+}
+
+// A column of a set width keeps it unless its title or a cell needs more; the
+// list scrolls sideways when its columns need more than its width.
+TEST_F(TextRoom, AListsColumnWidensPastItsWidthForATitleOrACellThatNeedsIt) {
+    ui::ListView list(&window, {{"No", 60, false}, {"Name", 0, true}, {"Note", 80, false}}, false, false);
+    ui::place(&list, {10, 10, 500, 150});
+    ui::setFontPx(&list, 16);
+    list.show();
+    list.addRow("1", {"Ann Lee", "ok"});
+    EXPECT_EQ(widthsOf(list)[2], 80);
+
+    list.setColumnTitle(2, "A note title wider than its column");
+    EXPECT_GT(widthsOf(list)[2], 80);
+    EXPECT_TRUE(titleShowsWhole(list, 2));
+
+    const std::string note = "A note far longer than the list is wide, which the list must scroll to show";
+    list.addRow("2", {"Ben Hart", note});
+    widthsOf(list);
+    EXPECT_TRUE(cellShowsWhole(list, 2, note));
+    EXPECT_TRUE(cellShowsWhole(list, 1, "Ben Hart"));
+    EXPECT_TRUE(list.horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTextBlock>
 
@@ -31,6 +32,7 @@
 #include "bandcfg/forms/write_dialog.h"
 #include "common/language.h"
 #include "forms_test_support.h"
+#include "platform/ui/controls.h"
 
 namespace windowtexts {
 
@@ -76,6 +78,9 @@ public:
         window.show();
         testsupport::processEvents();
         window.repaint();
+        // Column titles set as the window paints refit their lists' columns
+        // once the paint is done.
+        testsupport::processEvents();
         name_ = name;
         for (QWidget* w : window.findChildren<QWidget*>())
             if (w->isVisibleTo(&window) && !coveredBySibling(*w)) measure(*w);
@@ -119,6 +124,30 @@ private:
                 if (!tabs->rect().contains(tabs->tabRect(i))) cut(tabs->tabText(i), tabs->tabRect(i).right(), 0);
         } else if (auto* memo = qobject_cast<QPlainTextEdit*>(&control)) {
             measureNote(*memo);
+        } else if (auto* list = dynamic_cast<ui::ListView*>(&control)) {
+            measureCells(*list);
+        }
+    }
+
+    // A cell's text wider than the room the style leaves it in its cell (less
+    // a tick box, and the margins on either side) is cut short with an ellipsis.
+    void measureCells(const ui::ListView& list) {
+        const QFontMetrics metrics(list.font());
+        const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+        for (int r = 0; r < list.rowCount(); ++r) {
+            for (int c = 0; c < list.columnCount(); ++c) {
+                const QModelIndex index = list.model()->index(r, c);
+                QStyleOptionViewItem option;
+                option.initFrom(&list);
+                option.rect = list.visualRect(index);
+                option.font = list.font();
+                option.text = index.data(Qt::DisplayRole).toString();
+                option.features = QStyleOptionViewItem::HasDisplay;
+                if (index.data(Qt::CheckStateRole).isValid()) option.features |= QStyleOptionViewItem::HasCheckIndicator;
+                const int room =
+                    list.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &list).width() - 2 * margin;
+                check(metrics, option.text, room);
+            }
         }
     }
 
@@ -175,6 +204,19 @@ void closeDialogs() {
     testsupport::processEvents();
 }
 
+// Rows holding the widest names the input rules let through, in the
+// language's letters: ten bytes of a staff name and nine of an area name, in
+// their lists and in a caller's row. (A keypad name as wide is cut in the
+// keypad choice, whose boxes stand in columns of a fixed width.)
+void addWidestNames(const std::filesystem::path& store, bool english) {
+    const std::string staff = english ? "MMMMMMMMMM" : "护士站台长";
+    const std::string area = english ? "MMMMMMMMM" : "护士站台W";
+    const auto sql = [&](const std::string& statement) { testsupport::execSql(store, statement); };
+    sql("insert into STUFF_Table values('" + staff + "','888','S888','" + staff + "','','" + staff + "')");
+    sql("insert into Area_Table values('" + area + "')");
+    sql("insert into Call_Table values('" + area + "','0A1B2C40','" + staff + "','888')");
+}
+
 // Rows of the kind a user keeps, in the language: names, a remark, areas,
 // callers, keypads up to the longest names their rule lets through, a key name.
 void fillSampleStore(const std::filesystem::path& store, bool english) {
@@ -195,6 +237,7 @@ void fillSampleStore(const std::filesystem::path& store, bool english) {
     sql("insert into KB_Table values('1'," + quoted(t[6]) + ")");
     sql("insert into KB_Table values('2'," + quoted(t[7]) + ")");
     sql("update Key_Table set 键名=" + quoted(t[8]) + ", 键值='1' where 键号='A'");
+    addWidestNames(store, english);
 }
 
 // Opens a dialog of class T, walks it and closes it again.
@@ -205,12 +248,34 @@ void walkDialog(Walk& walk, const std::string& name, const std::function<void()>
     closeDialogs();
 }
 
-void walkBandcfg(Walk& walk) {
-    bandcfg::TForm1 main;
+// A staff name and an area name wider still, in letters wider than the
+// widest names above, for the lists to take in at their next reload.
+void addWiderNames(const std::filesystem::path& store) {
+    testsupport::execSql(store, "insert into STUFF_Table values('WWWWWWWWWW','777','S777','','','')");
+    testsupport::execSql(store, "insert into Area_Table values('WWWWWWWWW')");
+}
+
+// Checks the other language's button, as a click does: every window text changes.
+template <class Form>
+void switchLanguage(Form& main) {
+    (LanguageFlag == 1 ? main.RadioButton8 : main.RadioButton7)->click();
+}
+
+void walkBandcfgTabs(Walk& walk, bandcfg::TForm1& main, const std::string& when) {
     for (int tab = 0; tab < main.PageControl1->count(); ++tab) {
         main.PageControl1->setCurrentIndex(tab);
-        walk.collect("bandcfg main tab " + std::to_string(tab + 1), main);
+        walk.collect("bandcfg main tab " + std::to_string(tab + 1) + when, main);
     }
+}
+
+void walkBandcfg(Walk& walk, const std::filesystem::path& store) {
+    bandcfg::TForm1 main;
+    walkBandcfgTabs(walk, main, "");
+    switchLanguage(main);
+    addWiderNames(store);
+    main.ReloadAllLists();
+    walkBandcfgTabs(walk, main, ", in the other language after a reload");
+    switchLanguage(main);
     main.ListView1->setTicked(0, true);
     main.ListView4->setRowSelected(0, true);
     main.ListView2->setRowSelected(0, true);
@@ -236,11 +301,17 @@ void walkBandcfg(Walk& walk) {
     main.FormClose();
 }
 
-void walkBandcall(Walk& walk) {
+void walkBandcall(Walk& walk, const std::filesystem::path& store) {
     bandcall::TForm1 main;
     main.Label29->show();  // for a second after each call sent
     walk.collect("bandcall main", main);
     walkDialog<bandcall::TForm7>(walk, "bandcall port dialog", [&] { main.SpeedButton1Click(); });
+    // The list follows what the other program added within a step of its link.
+    switchLanguage(main);
+    testsupport::execSql(store, "insert into STUFF_Table values('WWWWWWWWWW','666','S666','','','')");
+    main.Timer3Timer();
+    walk.collect("bandcall main, in the other language after a reload", main);
+    switchLanguage(main);
 }
 
 }  // namespace
@@ -251,8 +322,8 @@ std::vector<CutText> CutTextsOfEveryWindow(const std::filesystem::path& store) {
     fillSampleStore(store, english);
     std::vector<CutText> cut;
     Walk walk(cut);
-    walkBandcfg(walk);
-    walkBandcall(walk);
+    walkBandcfg(walk, store);
+    walkBandcall(walk, store);
     return cut;
 }
 
