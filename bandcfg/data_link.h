@@ -83,10 +83,8 @@ void setDataLinkDisplay(DataLinkDisplay* display);
 using LocalClock = std::function<std::tm()>;
 void setDataLinkClock(LocalClock clock);
 
-// Starts writing the image built last, from its first stage: the pairing
-// list is cleared when pairing or keypad records go out, the custom keys when
-// only they do; with neither only the pager ID is written. Every write index
-// starts at 0. Before the write is reported done, the pairing, keypad and
+// Starts writing the image built last, along the way its record counts
+// decide (bandcfg/link/write_path.h). Every write index starts at 0. Before the write is reported done, the pairing, keypad and
 // custom key slots it filled are read back and compared with the image; a
 // difference ends the write with a box that asks for it again. Returns the
 // steps the progress counts: the records, the label and key glyph blocks and

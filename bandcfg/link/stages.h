@@ -3,10 +3,12 @@
 // waits for the reply, which record, block or slot it is at and how many it
 // has, what a reply must bring, and what it does as it begins and after its
 // last acknowledgement. The order in which a write and a read go through
-// their stages is data beside the table: after a stage's last
-// acknowledgement the sequence moves to the next stage of its order that has
-// anything to send, or is over. The sender builds frames from the table and
-// the reply handling acknowledges through it.
+// their stages is data beside the table, each stage of the write order
+// marked with the ways of a write it goes on (see write_path.h): after a
+// stage's last acknowledgement the sequence moves to the next stage of its
+// order that it passes and that has anything to send, or is over. The
+// sender builds frames from the table and the reply handling acknowledges
+// through it. The table and the orders are checked as the program is built.
 
 #include <cstdint>
 
@@ -62,9 +64,13 @@ Bytes frameOf(const Stage& stage);
 // stage's last acknowledgement the sequence moves on to its next stage.
 bool acknowledge(const Stage& stage, const Reply& reply);
 
-// Starts a sequence at its first stage: every stage of its order goes back to
-// its first record, block or slot. Returns the sum of the counted records,
-// blocks and slots of a write's stages, where its progress bar ends.
-int startSequenceAt(uint8_t first);
+// Starts a write along its path (kept in the sequence's memory, see
+// sequence.h): every stage of the write order goes back to its first record,
+// block or slot, and the write begins with the first stage of its path that
+// has anything to send. Returns the sum of the counted records, blocks and
+// slots of the write's stages, where its progress bar ends.
+int startWrite();
+// Starts a read at its first stage, every read slot back at the first.
+void startRead();
 
 }  // namespace datalink

@@ -2,7 +2,8 @@
 // What the stages of writing a wristband send and do: the pairing list
 // cleared, glyph and text pairing records, label glyph blocks, keypad
 // records, the pager ID, custom keys and their glyph blocks, and the staff
-// name with its glyph blocks. Their order is in the stage table.
+// name with its glyph blocks. Their order, and the ways of a write through
+// it, are beside the stage table.
 
 #include "bandcfg/link/stages.h"
 

@@ -65,7 +65,7 @@ TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
     WriteNameFlag = 1;
     StaffNameToWrite = "张三";
     sim.setClearBusyReplies(1);  // the first clear is answered "not yet"
-    d.NextCommand = CmdClearPairing;
+    StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 2000);
     ASSERT_EQ(d.WriteDone, 1);
@@ -88,6 +88,11 @@ TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
     Bytes staffBlock1 = withIndex(1, 0, d.StaffGlyphArea.data() + 256, 256);
     expected.push_back(dataFrame(0x34, staffBlock0));
     expected.push_back(dataFrame(0x34, staffBlock1));
+    // The check: each pairing list's slots and the slot past it, the keypad and the key slots.
+    for (uint8_t slot = 0; slot < 3; ++slot) expected.push_back(dataFrame(0x02, {0x80, slot, 0x00, 0x01}));
+    for (uint8_t slot = 0; slot < 3; ++slot) expected.push_back(dataFrame(0x02, {0x00, slot, 0x00, 0x01}));
+    expected.push_back(dataFrame(0x12, {0x00, 0x00, 0x00, 0x01}));
+    for (uint8_t slot = 0; slot < 2; ++slot) expected.push_back(dataFrame(0x22, {0x00, slot, 0x00, 0x01}));
 
     EXPECT_EQ(sequenceFrames(), expected);
     EXPECT_EQ(d.ClearDone, 1);
@@ -111,7 +116,7 @@ TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
     d.CustomKeyCount = 1;
     d.KeyValues = {5, 0, 0, 0, 0};
     d.KeyGlyphBlocks = 2;
-    d.NextCommand = CmdClearCustomKeys;
+    StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 500);
     ASSERT_EQ(d.WriteDone, 1);
@@ -119,7 +124,8 @@ TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
     EXPECT_EQ(sequenceFrames(), (std::vector<Bytes>{{0xA5, 0x20, 0x00, 0x00, 0xC5},
                                                     dataFrame(0x23, customKeyData(0, 0x05)),
                                                     glyphBlock(0x24, d.KeyGlyphArea, 0),
-                                                    glyphBlock(0x24, d.KeyGlyphArea, 1)}));
+                                                    glyphBlock(0x24, d.KeyGlyphArea, 1),
+                                                    dataFrame(0x22, {0x00, 0x00, 0x00, 0x01})}));
 }
 
 TEST_F(DataLinkTest, PagerIdOnlyWriteWithALongNameSendsTenBytesAndOneGlyphBlock) {
@@ -129,7 +135,7 @@ TEST_F(DataLinkTest, PagerIdOnlyWriteWithALongNameSendsTenBytesAndOneGlyphBlock)
     d.StaffGlyphBlocks = 0;
     WriteNameFlag = 1;
     StaffNameToWrite = "张三李四王五六";  // 14 GBK bytes
-    d.NextCommand = CmdWritePagerId;
+    StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 500);
     ASSERT_EQ(d.WriteDone, 1);
@@ -438,7 +444,7 @@ TEST_F(DataLinkTest, AClearNeverDoneEndsTheWriteAfterFiveTries) {
 TEST_F(DataLinkTest, AStepWithoutTheAcknowledgementThenTheAcknowledgementGoesOn) {
     DeviceImage.TargetPagerId = 7;
     DeviceImage.KeypadRecordCount = 1;
-    DeviceImage.NextCommand = CmdWriteKeypadInfo;
+    StartImageWrite();
     sim.loseFrameForALateRepeat({0x26}, fixtures::FrameMatch{0x16});
     int mostFailed = 0;
     for (int i = 0; i < 200 && DeviceImage.WriteDone == 0 && boxes.empty(); ++i) {
