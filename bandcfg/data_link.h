@@ -47,7 +47,9 @@ extern uint8_t DataPortReopenRequest;  // a reopen of DataPortName is due
 extern int32_t DataLinkWait;           // ticks left until the next step
 extern uint8_t DataLinkBusy;           // a command sequence runs
 extern int32_t IdleFrameCount;         // idle frames since the last clock frame, 0..5
-extern int32_t DataLinkAliveCount;     // 3 after every good frame; counted down by the status display
+// 3 after every good frame, and held until the reply to a frame sent while
+// it is above 0 is due; counted down by the status display.
+extern int32_t DataLinkAliveCount;
 extern uint32_t LastReceivedCode;      // last caller code of a poll reply
 extern uint32_t LastReportedId;        // the same code, kept whole; all bits set at start
 extern uint8_t LastKeyNumber;          // low 4 bits of the last code

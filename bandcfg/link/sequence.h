@@ -48,6 +48,8 @@ struct SequenceMemory {
     WriteCheckPlan check;
     LastReadReply lastRead;
     WritePath writePath;
+    // Answers in a row that the wristband is still at the frame in flight.
+    int stillBusyAnswers = 0;
 };
 SequenceMemory& memory();
 

@@ -58,7 +58,8 @@ constexpr Stage kStages[] = {
     {.value = CmdSetClock, .wait = kBlockWait, .data = [] { return clockData(linkLocalTime()); }},
 
     // Writing a wristband.
-    {.value = CmdClearPairing, .wait = kClearWait, .take = clearReported, .end = endClearPairing},
+    {.value = CmdClearPairing, .wait = kClearWait, .take = clearReported, .stillBusy = stillClearing,
+     .end = endClearPairing},
     {.value = CmdWriteGlyphPairing,
      .commandByte = CmdWritePairing,
      .wait = kRecordWait,
@@ -330,15 +331,16 @@ bool hasFrameToSend(const Stage& stage) {
 
 Bytes frameOf(const Stage& stage) { return makeFrame(commandByteOf(stage), stage.data ? stage.data() : Bytes{}); }
 
-bool acknowledge(const Stage& stage, const Reply& reply) {
-    if (stage.take && !stage.take(reply)) return false;
+Answer acknowledge(const Stage& stage, const Reply& reply) {
+    if (stage.stillBusy && stage.stillBusy(reply)) return Answer::StillBusy;
+    if (stage.take && !stage.take(reply)) return Answer::Nothing;
     if (stage.position.advance) {
         stage.position.advance();
-        if (stage.position.index() < stage.position.count()) return true;  // the stage sends its next frame
+        if (stage.position.index() < stage.position.count()) return Answer::Acknowledged;  // its next frame
     }
     if (stage.end) stage.end();
     moveOnFrom(stage);
-    return true;
+    return Answer::Acknowledged;
 }
 
 int startWrite() {

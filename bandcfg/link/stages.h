@@ -35,6 +35,10 @@ struct Stage {
     // What a reply brings before the stage moves on; false when it does not
     // move the stage (the same frame goes again). nullptr: every reply does.
     bool (*take)(const Reply&) = nullptr;
+    // A reply saying the wristband is still at the frame (still erasing its
+    // lists after a clear): an answer all the same, and the same frame goes
+    // again. nullptr: no reply says so.
+    bool (*stillBusy)(const Reply&) = nullptr;
     // In a sequence: whether this stage has anything to send now. A stage
     // that has not is passed over; nullptr: it always has.
     bool (*sends)() = nullptr;
@@ -59,10 +63,13 @@ bool hasFrameToSend(const Stage& stage);
 // The frame the stage sends now.
 Bytes frameOf(const Stage& stage);
 
-// A good reply with the command byte of the stage's frame in flight; false
-// when it does not move the stage (the same frame goes again). After the
-// stage's last acknowledgement the sequence moves on to its next stage.
-bool acknowledge(const Stage& stage, const Reply& reply);
+// What a good reply with the command byte of the frame in flight does.
+enum class Answer {
+    Acknowledged,  // the stage moved on: to its next frame, or the sequence to its next stage
+    StillBusy,     // the wristband is still at the frame: it goes again
+    Nothing,       // it acknowledges nothing: the same frame goes again
+};
+Answer acknowledge(const Stage& stage, const Reply& reply);
 
 // Starts a write along its path (kept in the sequence's memory, see
 // sequence.h): every stage of the write order goes back to its first record,

@@ -21,6 +21,7 @@ int shortProgress() {
 }  // namespace
 
 bool clearReported(const Reply& reply) { return reply.has(4) && reply.at(4) == 0; }
+bool stillClearing(const Reply& reply) { return reply.has(4) && reply.at(4) != 0; }
 
 Bytes pagerIdData() {
     const uint16_t id = DeviceImage.TargetPagerId;

@@ -9,9 +9,10 @@
 
 namespace datalink {
 
-// The clear's reply: status 0 means cleared; any other status leaves the
-// stage where it is, so the clear goes again.
+// The pairing clear's reply: status 0 means cleared. Any other status is a
+// wristband still erasing its lists: the clear goes again at its next step.
 bool clearReported(const Reply& reply);
+bool stillClearing(const Reply& reply);
 
 Bytes pagerIdData();
 // The staff name and its glyph blocks end a write when the name was chosen.
