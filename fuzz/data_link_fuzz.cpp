@@ -409,6 +409,17 @@ void checkFrameData(const Bytes& data) {
     }
 }
 
+// The stages of the path from the one last sent up to `place` have sent
+// every frame they had: a stage the write moves on from, or passes over, has
+// nothing left.
+void checkStagesDoneUpTo(size_t place) {
+    for (size_t p = write.lastPlace; p < place; ++p) {
+        const uint8_t stage = write.path.stages[p];
+        const auto sent = write.sent.find(stage);
+        FUZZ_CHECK(static_cast<int>(sent == write.sent.end() ? 0 : sent->second.size()) == framesToSend(stage));
+    }
+}
+
 // A frame of a write belongs to a stage of its path, never to one the path
 // has left behind.
 void checkOnThePath(uint8_t stage, int index) {
@@ -417,6 +428,7 @@ void checkOnThePath(uint8_t stage, int index) {
     FUZZ_CHECK(place != stages.end());
     const size_t at = static_cast<size_t>(place - stages.begin());
     FUZZ_CHECK(at >= write.lastPlace);
+    checkStagesDoneUpTo(at);
     write.lastPlace = at;
     write.sent[stage].insert(index);
 }
@@ -437,14 +449,6 @@ void checkSentFrame(const Bytes& frame) {
     FUZZ_CHECK(index >= 0 && index < count);
     checkFrameData(data);
     if (write.running) checkOnThePath(d.CurrentCommand, index);
-}
-
-// A write done has sent every frame of every stage on its path.
-void checkEveryFrameWasSent() {
-    for (uint8_t stage : write.path.stages) {
-        const auto sent = write.sent.find(stage);
-        FUZZ_CHECK(static_cast<int>(sent == write.sent.end() ? 0 : sent->second.size()) == framesToSend(stage));
-    }
 }
 
 bool isHexId(const std::string& id) {
@@ -548,9 +552,10 @@ void checkState(const Before& before, const Bytes& reply) {
                    isCheckStage(before.stage));
     }
 
+    // A write done has sent every frame of every stage on its path.
     if (d.WriteDone && !before.writeDone) {
         FUZZ_CHECK(write.running);
-        checkEveryFrameWasSent();
+        checkStagesDoneUpTo(write.path.stages.size());
     }
 
     checkImageOnlyRead();
