@@ -443,6 +443,8 @@ struct ClearReply {
     int stillBusyAnswers;
 };
 
+void PrintTo(const ClearReply& c, std::ostream* os) { *os << c.name; }
+
 class ClearReplies : public DataLinkTest, public ::testing::WithParamInterface<ClearReply> {};
 
 TEST_P(ClearReplies, MoveTheWriteOnOrKeepItWaiting) {
