@@ -47,12 +47,13 @@ extern uint8_t DataPortReopenRequest;  // a reopen of DataPortName is due
 extern int32_t DataLinkWait;           // ticks left until the next step
 extern uint8_t DataLinkBusy;           // a command sequence runs
 extern int32_t IdleFrameCount;         // idle frames since the last clock frame, 0..5
-// 3 after every good frame, and held until the reply to a frame sent while
-// it is above 0 is due; counted down by the status display.
+// 3 after every good frame; a frame sent while it is above 0 holds it until
+// the frame's reply is due and one status tick more. Counted down by the
+// status display.
 extern int32_t DataLinkAliveCount;
-extern uint32_t LastReceivedCode;      // last caller code of a poll reply
-extern uint32_t LastReportedId;        // the same code, kept whole; all bits set at start
-extern uint8_t LastKeyNumber;          // low 4 bits of the last code
+extern uint32_t LastReceivedCode;  // last caller code of a poll reply
+extern uint32_t LastReportedId;    // the same code, kept whole; all bits set at start
+extern uint8_t LastKeyNumber;      // low 4 bits of the last code
 // Poll replies that brought a code, counted from process start. The key value
 // timer cuts LastReceivedCode down to its key number; a reader that compares
 // this count with the one it last saw knows a code arrived since, and finds
@@ -86,11 +87,11 @@ using LocalClock = std::function<std::tm()>;
 void setDataLinkClock(LocalClock clock);
 
 // Starts writing the image built last, along the way its record counts
-// decide (bandcfg/link/write_path.h). Every write index starts at 0. Before the write is reported done, the pairing, keypad and
-// custom key slots it filled are read back and compared with the image; a
-// difference ends the write with a box that asks for it again. Returns the
-// steps the progress counts: the records, the label and key glyph blocks and
-// the slots read back.
+// decide (bandcfg/link/write_path.h). Every write index starts at 0. Before
+// the write is reported done, the pairing, keypad and custom key slots it
+// filled are read back and compared with the image; a difference ends the
+// write with a box that asks for it again. Returns the steps the progress
+// counts: the records, the label and key glyph blocks and the slots read back.
 int StartImageWrite();
 
 // Slots read back so far by the check that ends a write.

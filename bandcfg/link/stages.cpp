@@ -170,7 +170,6 @@ constexpr Stage kStages[] = {
 };
 // clang-format on
 
-
 // The ways of a write (WriteRoute) a stage of the write order goes on.
 enum Routes : uint8_t {
     OnRecords = 1 << static_cast<int>(WriteRoute::Records),

@@ -1,8 +1,8 @@
 // The way a write goes, from its record counts: where it starts and the
 // stages it passes, in order.
 
-#include "bandcfg/data_link.h"
 #include "bandcfg/link/write_path.h"
+#include "bandcfg/data_link.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ struct WayOfAWrite {
 
 void PrintTo(const WayOfAWrite& c, std::ostream* os) { *os << c.name; }
 
-const std::vector<uint8_t> kNameAndCheck = {CmdWriteStaffName,    CmdWriteStaffGlyphs, CmdCheckGlyphPairing,
-                                            CmdCheckTextPairing,  CmdCheckKeypads,     CmdCheckCustomKeys};
+const std::vector<uint8_t> kNameAndCheck = {CmdWriteStaffName,   CmdWriteStaffGlyphs, CmdCheckGlyphPairing,
+                                            CmdCheckTextPairing, CmdCheckKeypads,     CmdCheckCustomKeys};
 
 std::vector<uint8_t> then(std::vector<uint8_t> first, const std::vector<uint8_t>& rest) {
     first.insert(first.end(), rest.begin(), rest.end());
@@ -46,14 +46,17 @@ TEST_P(WritePaths, FollowFromTheCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Write, WritePaths,
-    ::testing::Values(
-        WayOfAWrite{"AGlyphPairing", {1, 0, 0, 0}, WriteRoute::Records, kRecordsWay},
-        WayOfAWrite{"ATextPairing", {0, 1, 0, 0}, WriteRoute::Records, kRecordsWay},
-        WayOfAWrite{"AKeypadAndKeys", {0, 0, 1, 5}, WriteRoute::Records, kRecordsWay},
-        WayOfAWrite{"CustomKeysOnly", {0, 0, 0, 1}, WriteRoute::CustomKeysOnly,
-                    then({CmdClearCustomKeys, CmdWriteCustomKey, CmdWriteKeyGlyphs}, kNameAndCheck)},
-        WayOfAWrite{"Nothing", {0, 0, 0, 0}, WriteRoute::PagerIdOnly,
-                    then({CmdWritePagerId, CmdWriteCustomKey, CmdWriteKeyGlyphs}, kNameAndCheck)}),
+    ::testing::Values(WayOfAWrite{"AGlyphPairing", {1, 0, 0, 0}, WriteRoute::Records, kRecordsWay},
+                      WayOfAWrite{"ATextPairing", {0, 1, 0, 0}, WriteRoute::Records, kRecordsWay},
+                      WayOfAWrite{"AKeypadAndKeys", {0, 0, 1, 5}, WriteRoute::Records, kRecordsWay},
+                      WayOfAWrite{"CustomKeysOnly",
+                                  {0, 0, 0, 1},
+                                  WriteRoute::CustomKeysOnly,
+                                  then({CmdClearCustomKeys, CmdWriteCustomKey, CmdWriteKeyGlyphs}, kNameAndCheck)},
+                      WayOfAWrite{"Nothing",
+                                  {0, 0, 0, 0},
+                                  WriteRoute::PagerIdOnly,
+                                  then({CmdWritePagerId, CmdWriteCustomKey, CmdWriteKeyGlyphs}, kNameAndCheck)}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

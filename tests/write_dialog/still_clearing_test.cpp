@@ -42,11 +42,10 @@ struct StillClearing {
 
 void PrintTo(const StillClearing& c, std::ostream* os) { *os << c.name; }
 
-const auto kCases = testing::Values(StillClearing{"OnceThenCleared", 1, kSucceeded},
-                                    StillClearing{"FiveTimesThenCleared", 5, kSucceeded},
-                                    StillClearing{"ThirtyTimesThenCleared", 30, kSucceeded},
-                                    StillClearing{"EightyTimesThenCleared", 80, kSucceeded},
-                                    StillClearing{"ForEver", kForEver, kFailed});
+const auto kCases = testing::Values(
+    StillClearing{"OnceThenCleared", 1, kSucceeded}, StillClearing{"FiveTimesThenCleared", 5, kSucceeded},
+    StillClearing{"ThirtyTimesThenCleared", 30, kSucceeded}, StillClearing{"EightyTimesThenCleared", 80, kSucceeded},
+    StillClearing{"ForEver", kForEver, kFailed});
 
 // The clears a write sends: one for each "not cleared" and the one answered
 // "cleared", or as many as are waited for.
@@ -183,13 +182,14 @@ TEST_P(StillClearingTicks, TheClearIsWaitedForWithTheLinkShownLive) {
         EXPECT_EQ(band->held().glyphPairings.size(), 1u);
         EXPECT_EQ(band->held().pagerId, 12);
     }
-    std::printf("[ time     ] %s: %d clears, %.1f s on the program's clock to the end of the clear, %.1f s to "
-                "the box\n",
-                c.name, clearsSent(c), ((clearedMs < 0 ? nowMs : clearedMs) - startMs) / 1000.0,
-                (nowMs - startMs) / 1000.0);
+    std::printf(
+        "[ time     ] %s: %d clears, %.1f s on the program's clock to the end of the clear, %.1f s to "
+        "the box\n",
+        c.name, clearsSent(c), ((clearedMs < 0 ? nowMs : clearedMs) - startMs) / 1000.0, (nowMs - startMs) / 1000.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Write, StillClearingTicks, kCases, [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Write, StillClearingTicks, kCases,
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Wherever the status ticks fall between the replies to the clears, the
 // link shows on line: the one that falls just after a reply comes back a
