@@ -48,13 +48,18 @@ LocalClock& localClock() {
     return c;
 }
 
-// A link shown on line stays so until the reply to the frame just sent is
-// due, and one status tick longer. A good frame shows it for kAliveTicks
-// status ticks, exactly as long as a clear waits for its reply: without the
-// tick more, a status tick that falls just before that reply would show a
-// wristband that answers as off line, and disable the write button.
+// Whether the reply read in the last step was a good frame.
+bool lastReplyGood = false;
+
+// A frame sent in the step that read a good frame keeps the link shown on
+// line until the frame's reply is due, and one status tick longer. A good
+// frame shows it for kAliveTicks status ticks, exactly as long as a clear
+// waits for its reply: without the tick more, a status tick that falls just
+// before that reply would show a wristband that answers as off line, and
+// disable the write button. A frame sent after a step without a good reply
+// holds nothing: a wristband fallen silent shows off line as before.
 void holdOnLineUntilDue(int32_t wait) {
-    if (DataLinkAliveCount <= 0) return;
+    if (!lastReplyGood) return;
     const int32_t statusTicksUntilDue = (wait * kStepMs + kStatusTickMs - 1) / kStatusTickMs;
     DataLinkAliveCount = std::max(DataLinkAliveCount, statusTicksUntilDue + 1);
 }
@@ -114,6 +119,7 @@ void ResetDataLinkState() {
     DataLinkBusy = 0;
     IdleFrameCount = 0;
     DataLinkAliveCount = 0;
+    lastReplyGood = false;
     LastReceivedCode = 0;
     LastReportedId = 0xFFFFFFFF;
     LastKeyNumber = 0;
@@ -140,7 +146,8 @@ void StepDataLink() {
 void ReadDataPortReply() {
     Bytes bytes;
     const datalink::Receipt receipt = datalink::receiveReply(bytes);
-    if (receipt == datalink::Receipt::Good) DataLinkAliveCount = kAliveTicks;
+    lastReplyGood = receipt == datalink::Receipt::Good;
+    if (lastReplyGood) DataLinkAliveCount = kAliveTicks;
     if (!DataLinkBusy) {
         if (receipt != datalink::Receipt::Good) return;
         DeviceImage.FailCount = 0;

@@ -47,7 +47,7 @@ extern uint8_t DataPortReopenRequest;  // a reopen of DataPortName is due
 extern int32_t DataLinkWait;           // ticks left until the next step
 extern uint8_t DataLinkBusy;           // a command sequence runs
 extern int32_t IdleFrameCount;         // idle frames since the last clock frame, 0..5
-// 3 after every good frame; a frame sent while it is above 0 holds it until
+// 3 after every good frame; the frame sent in the same step holds it until
 // the frame's reply is due and one status tick more. Counted down by the
 // status display.
 extern int32_t DataLinkAliveCount;

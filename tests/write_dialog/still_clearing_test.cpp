@@ -205,6 +205,22 @@ TEST_F(TimedWrite, TheLinkShowsLiveWhereverTheStatusTicksFall) {
     }
 }
 
+// A wristband that falls silent once the clear has gone out is shown off
+// line after the clear's reply was due: the clears sent again after steps
+// without a reply hold nothing.
+TEST_F(TimedWrite, AWristbandFallenSilentAtTheClearShowsOffLine) {
+    openOnLine();
+    band->onFrame = [this](const Bytes& frame) {
+        if (frame[1] == 0x10) band->setSilent(true);
+    };
+    const std::vector<Display> whileClearing = writeToTheEnd();
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{kFailed});
+    const auto offLine = std::find_if(whileClearing.begin(), whileClearing.end(),
+                                      [](const Display& d) { return !d.online && !d.writeEnabled; });
+    ASSERT_NE(offLine, whileClearing.end());
+    EXPECT_LE(offLine - whileClearing.begin(), 4) << "status ticks on line after the last good frame";
+}
+
 // ------------------------------------------------------------ the real loop
 
 class StillClearingLive : public LiveWristbandWindow, public testing::WithParamInterface<StillClearing> {
