@@ -9,6 +9,8 @@
 #include "bandcfg/link/write_check.h"
 #include "common/data_port.h"
 
+#include <algorithm>
+
 uint8_t DataPortReopenRequest = 0;
 int32_t DataLinkWait = 0;
 uint8_t DataLinkBusy = 0;
@@ -29,6 +31,10 @@ namespace {
 
 constexpr int kAliveTicks = 3;
 constexpr int kIdlePollsPerClock = 5;
+// The link steps on the main window's 30 ms timer; the status display counts
+// DataLinkAliveCount down on its 200 ms timer.
+constexpr int kStepMs = 30;
+constexpr int kStatusTickMs = 200;
 
 std::tm currentLocalTime() {
     std::time_t now = std::time(nullptr);
@@ -42,10 +48,27 @@ LocalClock& localClock() {
     return c;
 }
 
+// Whether the reply read in the last step was a good frame.
+bool lastReplyGood = false;
+
+// A frame sent in the step that read a good frame keeps the link shown on
+// line until the frame's reply is due, and one status tick longer. A good
+// frame shows it for kAliveTicks status ticks, exactly as long as a clear
+// waits for its reply: without the tick more, a status tick that falls just
+// before that reply would show a wristband that answers as off line, and
+// disable the write button. A frame sent after a step without a good reply
+// holds nothing: a wristband fallen silent shows off line as before.
+void holdOnLineUntilDue(int32_t wait) {
+    if (!lastReplyGood) return;
+    const int32_t statusTicksUntilDue = (wait * kStepMs + kStatusTickMs - 1) / kStatusTickMs;
+    DataLinkAliveCount = std::max(DataLinkAliveCount, statusTicksUntilDue + 1);
+}
+
 void send(const Stage& stage) {
     const Bytes frame = datalink::frameOf(stage);
     WriteDataPort(frame.data(), frame.size());
     DataLinkWait = stage.wait;
+    holdOnLineUntilDue(stage.wait);
 }
 
 void sendIdleFrame() {
@@ -61,14 +84,15 @@ void sendIdleFrame() {
 // A good reply while a sequence runs acknowledges the frame in flight only
 // when it carries that frame's command byte and its stage takes it; any other
 // reply (a late repeat of an earlier acknowledgement, a reply of another
-// command, a lone zero byte) moves nothing. Whether it acknowledged. A reply
-// read while a new request waits belongs to the stage the request replaces:
-// it is neither.
-bool acknowledgesFrameInFlight(const Reply& reply) {
+// command, a lone zero byte) moves nothing. A reply read while a new request
+// waits belongs to the stage the request replaces: it moves nothing and is
+// taken as answered.
+datalink::Answer answerToFrameInFlight(const Reply& reply) {
     const QZ274_info_class& d = DeviceImage;
-    if (d.NextCommand != 0) return true;
+    if (d.NextCommand != 0) return datalink::Answer::Acknowledged;
     const Stage* stage = datalink::findStage(d.CurrentCommand);
-    return stage && reply.command() == datalink::commandByteOf(*stage) && datalink::acknowledge(*stage, reply);
+    if (!stage || reply.command() != datalink::commandByteOf(*stage)) return datalink::Answer::Nothing;
+    return datalink::acknowledge(*stage, reply);
 }
 
 // Idle, only a poll reply counts: it carries the last caller code the
@@ -95,6 +119,7 @@ void ResetDataLinkState() {
     DataLinkBusy = 0;
     IdleFrameCount = 0;
     DataLinkAliveCount = 0;
+    lastReplyGood = false;
     LastReceivedCode = 0;
     LastReportedId = 0xFFFFFFFF;
     LastKeyNumber = 0;
@@ -121,7 +146,8 @@ void StepDataLink() {
 void ReadDataPortReply() {
     Bytes bytes;
     const datalink::Receipt receipt = datalink::receiveReply(bytes);
-    if (receipt == datalink::Receipt::Good) DataLinkAliveCount = kAliveTicks;
+    lastReplyGood = receipt == datalink::Receipt::Good;
+    if (lastReplyGood) DataLinkAliveCount = kAliveTicks;
     if (!DataLinkBusy) {
         if (receipt != datalink::Receipt::Good) return;
         DeviceImage.FailCount = 0;
@@ -131,11 +157,17 @@ void ReadDataPortReply() {
     // A running sequence counts every step that does not move it: no reply, a
     // bad sum, a purge, and a good reply that acknowledges nothing alike. A
     // line that answers every frame with nonsense ends the sequence as a
-    // silent one does, instead of keeping it alive for ever.
-    if (receipt == datalink::Receipt::Good && acknowledgesFrameInFlight(Reply(bytes)))
-        DeviceImage.FailCount = 0;
-    else
+    // silent one does, instead of keeping it alive for ever. A wristband
+    // that answers it is still at the frame is waited for, within a bound.
+    if (receipt != datalink::Receipt::Good) {
         datalink::countFailedStep();
+        return;
+    }
+    switch (answerToFrameInFlight(Reply(bytes))) {
+    case datalink::Answer::Acknowledged: datalink::countAcknowledgement(); break;
+    case datalink::Answer::StillBusy: datalink::countStillBusyAnswer(); break;
+    case datalink::Answer::Nothing: datalink::countFailedStep(); break;
+    }
 }
 
 void ReopenDataPort() {

@@ -47,10 +47,13 @@ extern uint8_t DataPortReopenRequest;  // a reopen of DataPortName is due
 extern int32_t DataLinkWait;           // ticks left until the next step
 extern uint8_t DataLinkBusy;           // a command sequence runs
 extern int32_t IdleFrameCount;         // idle frames since the last clock frame, 0..5
-extern int32_t DataLinkAliveCount;     // 3 after every good frame; counted down by the status display
-extern uint32_t LastReceivedCode;      // last caller code of a poll reply
-extern uint32_t LastReportedId;        // the same code, kept whole; all bits set at start
-extern uint8_t LastKeyNumber;          // low 4 bits of the last code
+// 3 after every good frame; the frame sent in the same step holds it until
+// the frame's reply is due and one status tick more. Counted down by the
+// status display.
+extern int32_t DataLinkAliveCount;
+extern uint32_t LastReceivedCode;  // last caller code of a poll reply
+extern uint32_t LastReportedId;    // the same code, kept whole; all bits set at start
+extern uint8_t LastKeyNumber;      // low 4 bits of the last code
 // Poll replies that brought a code, counted from process start. The key value
 // timer cuts LastReceivedCode down to its key number; a reader that compares
 // this count with the one it last saw knows a code arrived since, and finds
@@ -83,14 +86,12 @@ void setDataLinkDisplay(DataLinkDisplay* display);
 using LocalClock = std::function<std::tm()>;
 void setDataLinkClock(LocalClock clock);
 
-// Starts writing the image built last, from its first stage: the pairing
-// list is cleared when pairing or keypad records go out, the custom keys when
-// only they do; with neither only the pager ID is written. Every write index
-// starts at 0. Before the write is reported done, the pairing, keypad and
-// custom key slots it filled are read back and compared with the image; a
-// difference ends the write with a box that asks for it again. Returns the
-// steps the progress counts: the records, the label and key glyph blocks and
-// the slots read back.
+// Starts writing the image built last, along the way its record counts
+// decide (bandcfg/link/write_path.h). Every write index starts at 0. Before
+// the write is reported done, the pairing, keypad and custom key slots it
+// filled are read back and compared with the image; a difference ends the
+// write with a box that asks for it again. Returns the steps the progress
+// counts: the records, the label and key glyph blocks and the slots read back.
 int StartImageWrite();
 
 // Slots read back so far by the check that ends a write.

@@ -5,18 +5,26 @@
 // stage runs; only the byte of the frame in flight moves it.
 //
 // After every step the link's state must hold together (a step that leaves a
-// running sequence where it stood counts towards ending it), the parts of the
-// image it only reads must be unchanged, and the frame it sent must be well
-// formed, carry a record, block or slot below its stage's count, and carry
-// only the record or glyph block its index names, zeros past the table:
-// the device image is one object to AddressSanitizer, so a read or write past
-// one of its tables shows only here.
+// running sequence where it stood counts towards ending it, failed or, for a
+// wristband still erasing after the pairing clear, as such an answer), the
+// parts of the image it only reads must be unchanged, and the frame it sent
+// must be well formed, carry a record, block or slot below its stage's count,
+// and carry only the record or glyph block its index names, zeros past the
+// table: the device image is one object to AddressSanitizer, so a read or
+// write past one of its tables shows only here.
+//
+// A write goes along the path its counts decide (bandcfg/link/write_path.h):
+// every frame belongs to a stage of that path, in the path's order, and a
+// write is done only once every stage of the path has sent each of its
+// frames. What each stage's frames carry and how many it has are written
+// down here, stage by stage: a stage this target does not know stops it.
 //
 // Input: a header of 9 bytes, then chunks.
 //   byte 0     0 idle, 1 a write, 2 a read (modulo 3)
 //   byte 1     bit 0: the write ends with the staff name; bit 1: custom keys are ticked
 //   bytes 2-8  a write's glyph pairings, text pairings, keypads, custom keys, label,
-//              key and staff glyph blocks, each within what the image builder makes;
+//              key and staff glyph blocks, each within what the wristband holds and
+//              the image builder makes;
 //              a read: byte 2 picks the point it starts from (glyph labels, text
 //              labels, keypads, custom keys), byte 3 how far into it
 // A chunk: one byte h, then its bytes. h & 0x3F is their number (63: the two
@@ -29,6 +37,9 @@
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
+#include "bandcfg/link/receipt.h"
+#include "bandcfg/link/write_path.h"
+#include "bandcfg/wristband_capacity.h"
 #include "common/checksum.h"
 #include "common/data_port.h"
 #include "fuzz/fuzz_checks.h"
@@ -39,7 +50,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -136,7 +149,8 @@ const QZ274_info_class& patternImage() {
             d->LabelGlyphOffsets[i] = static_cast<uint16_t>(0x101 * (i + 1));
         for (size_t i = 0; i < d->KeyGlyphOffsets.size(); ++i)
             d->KeyGlyphOffsets[i] = static_cast<uint16_t>(0x202 * (i + 1));
-        d->KeyValues = {0, 7, 0x0F, 1, 0};
+        // Values 0 (sent as 0xFE) and 15 among them.
+        for (size_t k = 0; k < d->KeyValues.size(); ++k) d->KeyValues[k] = static_cast<uint8_t>(k * 15 % 16);
         d->TargetPagerId = 0x0123;
         return d;
     }();
@@ -149,33 +163,81 @@ void resetLink() {
     StaffNameToWrite = "张三";
 }
 
-// Whole 512-byte steps of a glyph area holding `size` bytes, in 256-byte blocks.
-uint16_t glyphBlocks(uint8_t b, size_t size) { return static_cast<uint16_t>(2 * (b % (size / 512 + 1))); }
+// Whole 512-byte steps of a glyph area holding `size` bytes, in blocks.
+uint16_t glyphBlocks(uint8_t b, size_t size) {
+    constexpr size_t step = 2 * GlyphBlockBytes;
+    return static_cast<uint16_t>(2 * (b % (size / step + 1)));
+}
 
-// The slots a started write's check reads back: those it fills and, after the
-// pairing clear, the slot past each pairing list that is not full.
-struct Planned {
+// What a write had to send when it started.
+struct StartCounts {
     int glyphPairings = 0;
     int textPairings = 0;
     int keypads = 0;
     int customKeys = 0;
+    int labelBlocks = 0;
+    int keyBlocks = 0;
+    int staffBlocks = 0;
+    bool name = false;
 };
-Planned planned;
+
+// The write started, if any.
+struct Write {
+    bool running = false;
+    datalink::WritePath path;
+    StartCounts start;
+    // The records, blocks and slots each stage has sent, by stage.
+    std::map<uint8_t, std::set<int>> sent;
+    size_t lastPlace = 0;  // of the stage last sent, in the path
+};
+Write write;
+// Answers in a row that the wristband is still erasing after the pairing clear.
+int stillClearingAnswers = 0;
+
+// The slots of a pairing list the check reads: those filled and, after the
+// pairing clear, the slot past them unless the list is full.
+int checkedPairings(int filled, int slots) {
+    return write.path.passes(CmdClearPairing) && filled < slots ? filled + 1 : filled;
+}
+
+// How many frames (records, blocks, slots, or the one frame) a stage of the
+// write has to send for the image as it was at the start.
+int framesToSend(uint8_t stage) {
+    const StartCounts& s = write.start;
+    switch (stage) {
+    case CmdClearPairing:
+    case CmdClearCustomKeys:
+    case CmdWritePagerId: return 1;
+    case CmdWriteGlyphPairing: return s.glyphPairings;
+    case CmdWritePairing: return s.textPairings;
+    case CmdWriteLabelGlyphs: return s.labelBlocks;
+    case CmdWriteKeypadInfo: return s.keypads;
+    case CmdWriteCustomKey: return s.customKeys;
+    case CmdWriteKeyGlyphs: return s.customKeys > 0 ? s.keyBlocks : 0;  // only after the keys
+    case CmdWriteStaffName: return s.name ? 1 : 0;
+    case CmdWriteStaffGlyphs: return s.name ? std::max(s.staffBlocks, 1) : 0;  // at least block 0
+    case CmdCheckGlyphPairing: return checkedPairings(s.glyphPairings, GlyphPairingSlots);
+    case CmdCheckTextPairing: return checkedPairings(s.textPairings, TextPairingSlots);
+    case CmdCheckKeypads: return s.keypads;
+    case CmdCheckCustomKeys: return s.customKeys;
+    default: FUZZ_CHECK(!"a write stage whose frames this target does not know"); return 0;
+    }
+}
 
 // As the write dialog starts a write of a built image.
 void startWrite(InputReader& in) {
     QZ274_info_class& d = DeviceImage;
-    d.GlyphPairingCount = in.byte() % 51;
-    d.TextPairingCount = in.byte();
-    d.KeypadRecordCount = in.byte() % 51;
-    d.CustomKeyCount = in.byte() % 6;
+    d.GlyphPairingCount = in.byte() % (GlyphPairingSlots + 1);
+    d.TextPairingCount = in.byte() % (TextPairingSlots + 1);
+    d.KeypadRecordCount = in.byte() % (KeypadSlots + 1);
+    d.CustomKeyCount = in.byte() % (CustomKeySlots + 1);
     d.LabelGlyphBlocks = glyphBlocks(in.byte(), d.LabelGlyphArea.size());
     d.KeyGlyphBlocks = glyphBlocks(in.byte(), d.KeyGlyphArea.size());
     d.StaffGlyphBlocks = glyphBlocks(in.byte(), d.StaffGlyphArea.size());
-    const bool clears = d.GlyphPairingCount > 0 || d.TextPairingCount > 0 || d.KeypadRecordCount > 0;
-    const auto pairings = [clears](int filled, int slots) { return clears && filled < slots ? filled + 1 : filled; };
-    planned = {pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
-               d.KeypadRecordCount, d.CustomKeyCount};
+    write.running = true;
+    write.path = datalink::writePathOf(datalink::writeCountsOf(d));
+    write.start = {d.GlyphPairingCount, d.TextPairingCount, d.KeypadRecordCount, d.CustomKeyCount,
+                   d.LabelGlyphBlocks,  d.KeyGlyphBlocks,   d.StaffGlyphBlocks,  WriteNameFlag != 0};
     StartImageWrite();
 }
 
@@ -186,20 +248,23 @@ void startRead(InputReader& in) {
     const uint8_t progress = in.byte();
     in.bytes(5);
     d.NextCommand = CmdReadPairing;
+    // A slot from the first to the last, as far as `progress` of 255 says.
+    const auto slotAt = [progress](int slots) { return static_cast<uint16_t>(progress * (slots - 1) / 255); };
     if (point == 1) {
         d.ReadPhase = 1;
-        d.ReadTextSlot = static_cast<uint16_t>(progress * 449 / 255);
+        d.ReadTextSlot = slotAt(TextPairingSlots);
     } else if (point == 2) {
         d.NextCommand = CmdReadKeypadInfo;
-        d.ReadKeypadSlot = static_cast<uint16_t>(progress * 49 / 255);
+        d.ReadKeypadSlot = slotAt(KeypadSlots);
     } else if (point == 3) {
         d.NextCommand = CmdReadCustomKeys;
-        d.ReadKeySlot = static_cast<uint16_t>(progress * 4 / 255);
+        d.ReadKeySlot = slotAt(CustomKeySlots);
     }
 }
 
 void start(InputReader& in) {
-    planned = {};
+    write = {};
+    stillClearingAnswers = 0;
     const uint8_t mode = in.byte() % 3;
     const uint8_t flags = in.byte();
     WriteNameFlag = flags & 1;
@@ -253,13 +318,13 @@ void checkRecordFrame(const Bytes& data, const RecordTable& table, int32_t index
     checkRecordBytes(data.data() + 2, table, index, count);
 }
 
-// The block number, 0x00, then 256 bytes of the area from 256 x index, zeros past its end.
+// The block number, 0x00, then the block's bytes of the area, zeros past its end.
 template <size_t N>
 void checkBlockFrame(const Bytes& data, const std::array<uint8_t, N>& area, int32_t index) {
-    FUZZ_CHECK(data.size() == 258);
+    FUZZ_CHECK(data.size() == 2 + GlyphBlockBytes);
     FUZZ_CHECK(data[0] == static_cast<uint8_t>(index) && data[1] == 0);
-    for (size_t k = 0; k < 256; ++k) {
-        const size_t at = static_cast<size_t>(index) * 256 + k;
+    for (size_t k = 0; k < GlyphBlockBytes; ++k) {
+        const size_t at = static_cast<size_t>(index) * GlyphBlockBytes + k;
         FUZZ_CHECK(data[2 + k] == (index >= 0 && at < N ? area[at] : 0));
     }
 }
@@ -304,12 +369,68 @@ std::pair<int, int> indexAndCount(const Bytes& data) {
     case CmdReadPairing: return {word, d.ReadPhase == 0 ? GlyphPairingSlots : TextPairingSlots};
     case CmdReadKeypadInfo: return {word, KeypadSlots};
     case CmdReadCustomKeys: return {word, CustomKeySlots};
-    case CmdCheckGlyphPairing: return {word, planned.glyphPairings};
-    case CmdCheckTextPairing: return {word, planned.textPairings};
-    case CmdCheckKeypads: return {word, planned.keypads};
-    case CmdCheckCustomKeys: return {word, planned.customKeys};
+    case CmdCheckGlyphPairing:
+    case CmdCheckTextPairing:
+    case CmdCheckKeypads:
+    case CmdCheckCustomKeys: return {word, framesToSend(d.CurrentCommand)};
     default: return {0, 1};
     }
+}
+
+// A read request: the slot in 16 bits, its high byte marked for a glyph slot, then 0x00, 0x01.
+void checkReadRequest(const Bytes& data, bool glyphSlot) {
+    FUZZ_CHECK(data.size() == 4 && data[2] == 0x00 && data[3] == 0x01);
+    FUZZ_CHECK(((data[0] & 0x80) != 0) == glyphSlot);
+}
+
+// What the frame of the running stage carries.
+void checkFrameData(const Bytes& data) {
+    const QZ274_info_class& d = DeviceImage;
+    switch (d.CurrentCommand) {
+    case CmdClearPairing:
+    case CmdClearCustomKeys: FUZZ_CHECK(data.empty()); break;
+    case CmdWriteGlyphPairing: checkRecordFrame(data, d.GlyphPairingRecords, d.GlyphPairingIndex, 32); break;
+    case CmdWritePairing: checkRecordFrame(data, d.TextPairingRecords, d.TextPairingIndex, 14); break;
+    case CmdWriteKeypadInfo: checkRecordFrame(data, d.KeypadRecords, d.KeypadIndex, 32); break;
+    case CmdWriteLabelGlyphs: checkBlockFrame(data, d.LabelGlyphArea, d.LabelGlyphIndex); break;
+    case CmdWriteKeyGlyphs: checkBlockFrame(data, d.KeyGlyphArea, d.KeyGlyphIndex); break;
+    case CmdWriteStaffGlyphs: checkBlockFrame(data, d.StaffGlyphArea, d.StaffGlyphIndex); break;
+    case CmdWriteCustomKey: checkCustomKeyFrame(data); break;
+    case CmdWritePagerId: FUZZ_CHECK(data == (Bytes{0x01, 0x23})); break;
+    case CmdWriteStaffName: FUZZ_CHECK(data == (Bytes{0xD5, 0xC5, 0xC8, 0xFD, 0, 0, 0, 0, 0, 0})); break;  // 张三
+    case CmdReadPairing: checkReadRequest(data, d.ReadPhase == 0); break;
+    case CmdCheckGlyphPairing: checkReadRequest(data, true); break;
+    case CmdReadKeypadInfo:
+    case CmdReadCustomKeys:
+    case CmdCheckTextPairing:
+    case CmdCheckKeypads:
+    case CmdCheckCustomKeys: checkReadRequest(data, false); break;
+    default: FUZZ_CHECK(!"a stage whose frames this target does not know");
+    }
+}
+
+// The stages of the path from the one last sent up to `place` have sent
+// every frame they had: a stage the write moves on from, or passes over, has
+// nothing left.
+void checkStagesDoneUpTo(size_t place) {
+    for (size_t p = write.lastPlace; p < place; ++p) {
+        const uint8_t stage = write.path.stages[p];
+        const auto sent = write.sent.find(stage);
+        FUZZ_CHECK(static_cast<int>(sent == write.sent.end() ? 0 : sent->second.size()) == framesToSend(stage));
+    }
+}
+
+// A frame of a write belongs to a stage of its path, never to one the path
+// has left behind.
+void checkOnThePath(uint8_t stage, int index) {
+    const std::vector<uint8_t>& stages = write.path.stages;
+    const auto place = std::find(stages.begin(), stages.end(), stage);
+    FUZZ_CHECK(place != stages.end());
+    const size_t at = static_cast<size_t>(place - stages.begin());
+    FUZZ_CHECK(at >= write.lastPlace);
+    checkStagesDoneUpTo(at);
+    write.lastPlace = at;
+    write.sent[stage].insert(index);
 }
 
 void checkSentFrame(const Bytes& frame) {
@@ -326,16 +447,8 @@ void checkSentFrame(const Bytes& frame) {
     // No frame carries a record, block or slot at or past its stage's count.
     const auto [index, count] = indexAndCount(data);
     FUZZ_CHECK(index >= 0 && index < count);
-    switch (d.CurrentCommand) {
-    case CmdWriteGlyphPairing: checkRecordFrame(data, d.GlyphPairingRecords, d.GlyphPairingIndex, 32); break;
-    case CmdWritePairing: checkRecordFrame(data, d.TextPairingRecords, d.TextPairingIndex, 14); break;
-    case CmdWriteKeypadInfo: checkRecordFrame(data, d.KeypadRecords, d.KeypadIndex, 32); break;
-    case CmdWriteLabelGlyphs: checkBlockFrame(data, d.LabelGlyphArea, d.LabelGlyphIndex); break;
-    case CmdWriteKeyGlyphs: checkBlockFrame(data, d.KeyGlyphArea, d.KeyGlyphIndex); break;
-    case CmdWriteStaffGlyphs: checkBlockFrame(data, d.StaffGlyphArea, d.StaffGlyphIndex); break;
-    case CmdWriteCustomKey: checkCustomKeyFrame(data); break;
-    default: break;
-    }
+    checkFrameData(data);
+    if (write.running) checkOnThePath(d.CurrentCommand, index);
 }
 
 bool isHexId(const std::string& id) {
@@ -386,16 +499,27 @@ struct Before {
     uint8_t busy;
     int8_t failCount;
     uint8_t stage;
+    uint8_t next;
+    uint8_t writeDone;
     int boxes;
     decltype(sequencePosition()) position;
 };
+
+// The reply read in a step the pairing clear was in flight says "not
+// cleared": a good frame of the clear's command with a status other than 0.
+bool saysStillClearing(const Bytes& reply, const Before& before) {
+    if (!before.busy || before.stage != CmdClearPairing || before.next != 0) return false;
+    if (reply.size() < 6 || reply.size() > 500) return false;
+    return reply.back() == Checksum8(reply.data(), static_cast<uint16_t>(reply.size() - 1)) && reply[1] == 0x10 &&
+           reply[4] != 0;
+}
 
 bool isCheckStage(uint8_t stage) {
     return stage == CmdCheckGlyphPairing || stage == CmdCheckTextPairing || stage == CmdCheckKeypads ||
            stage == CmdCheckCustomKeys;
 }
 
-void checkState(const Before& before) {
+void checkState(const Before& before, const Bytes& reply) {
     const QZ274_info_class& d = DeviceImage;
     FUZZ_CHECK(line().wristband.queuedAtPort() == 0);
     FUZZ_CHECK(d.FailCount >= 0 && d.FailCount < 5);
@@ -406,24 +530,33 @@ void checkState(const Before& before) {
                           d.KeyGlyphIndex, d.StaffGlyphIndex, d.CustomKeyIndex})
         FUZZ_CHECK(index >= 0);
 
-    // A box only for a sequence that has just failed for the fifth time, or
-    // for a write whose check found the wristband holding something else;
-    // either way the link is idle again and the write not done.
+    // A step that leaves a running sequence where it stood counts towards
+    // ending it, whatever the line brought: as a failed step, or, when the
+    // wristband says it is still erasing after the pairing clear, as such an
+    // answer. Nothing keeps a sequence alive for ever without moving it.
+    const bool stillClearing = saysStillClearing(reply, before);
+    stillClearingAnswers = stillClearing ? stillClearingAnswers + 1 : 0;
+    FUZZ_CHECK(stillClearingAnswers <= datalink::MostStillBusyAnswers);
+    if (before.busy && DataLinkBusy && sequencePosition() == before.position)
+        FUZZ_CHECK(stillClearing ? d.FailCount == 0 : d.FailCount == before.failCount + 1);
+
+    // A box only for a sequence that has just failed for the fifth time or
+    // waited for the clear as long as it does, or for a write whose check
+    // found the wristband holding something else; either way the link is
+    // idle again and the write not done.
     const int boxes = line().boxes - before.boxes;
     FUZZ_CHECK(boxes <= 1);
     if (boxes == 1) {
         FUZZ_CHECK(before.busy && !DataLinkBusy && d.FailCount == 0 && d.WriteDone == 0);
-        FUZZ_CHECK(before.failCount == 4 || isCheckStage(before.stage));
+        FUZZ_CHECK(before.failCount == 4 || stillClearingAnswers == datalink::MostStillBusyAnswers ||
+                   isCheckStage(before.stage));
     }
-    // A step that leaves a running sequence where it stood counts towards
-    // ending it, whatever the line brought: nothing keeps a sequence alive
-    // for ever without moving it.
-    if (before.busy && DataLinkBusy && sequencePosition() == before.position)
-        FUZZ_CHECK(d.FailCount == before.failCount + 1);
 
-    // A write is done only once every slot its check plans has been read back.
-    const Planned& p = planned;
-    if (d.WriteDone) FUZZ_CHECK(WriteCheckSlotsRead() == p.glyphPairings + p.textPairings + p.keypads + p.customKeys);
+    // A write done has sent every frame of every stage on its path.
+    if (d.WriteDone && !before.writeDone) {
+        FUZZ_CHECK(write.running);
+        checkStagesDoneUpTo(write.path.stages.size());
+    }
 
     checkImageOnlyRead();
     checkReadBack(d.ReadBackGlyphList, isHexId);
@@ -444,13 +577,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t lastCommand = CmdPoll;
     for (size_t chunk = 0; chunk < kMostChunks && !in.empty(); ++chunk) {
         const Bytes reply = nextChunk(in, lastCommand);
-        const Before before{DataLinkBusy, DeviceImage.FailCount, DeviceImage.CurrentCommand, l.boxes,
+        const QZ274_info_class& d = DeviceImage;
+        const Before before{DataLinkBusy, d.FailCount, d.CurrentCommand, d.NextCommand, d.WriteDone, l.boxes,
                             sequencePosition()};
         if (!reply.empty()) l.wristband.sendToPort(reply);
         DataLinkWait = 1;  // the reply is due
         StepDataLink();
         const Bytes frame = l.takeSentFrame();
-        checkState(before);
+        checkState(before, reply);
         checkSentFrame(frame);
         lastCommand = frame[1];
     }

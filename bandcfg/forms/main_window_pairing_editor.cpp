@@ -12,6 +12,7 @@
 #include "bandcfg/download_image.h"
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/globals.h"
+#include "bandcfg/link/write_path.h"
 #include "bandcfg/pairing_grids.h"
 #include "common/data_port.h"
 #include "common/hex_text.h"
@@ -222,10 +223,8 @@ void TForm1::SpeedButton5Click() {
     if (DataPortOpen == 0) return;
     DeviceImage.ReadDone = 0;
     hideGridEditors();
-    const QZ274_info_class& d = DeviceImage;
-    // With no records at all nothing starts: this path never writes the pager ID alone.
-    if (d.GlyphPairingCount == 0 && d.TextPairingCount == 0 && d.KeypadRecordCount == 0 && d.CustomKeyCount == 0)
-        return;
+    // This older write never writes the pager ID alone: without records nothing starts.
+    if (datalink::writePathOf(datalink::writeCountsOf(DeviceImage)).route == datalink::WriteRoute::PagerIdOnly) return;
     showSequenceProgress(StartImageWrite());
 }
 

@@ -15,6 +15,8 @@ namespace {
 // hold records nothing.
 bool fitsList(int32_t index, size_t size) { return index >= 0 && static_cast<size_t>(index) < size; }
 
+}  // namespace
+
 int pairingSlot() {
     const QZ274_info_class& d = DeviceImage;
     return d.ReadPhase == 0 ? d.ReadGlyphSlot : d.ReadTextSlot;
@@ -22,7 +24,6 @@ int pairingSlot() {
 
 int pairingSlots() { return DeviceImage.ReadPhase == 0 ? GlyphPairingSlots : TextPairingSlots; }
 
-// After the last glyph slot the same stage goes on with the text slots.
 void advancePairingSlot() {
     QZ274_info_class& d = DeviceImage;
     if (d.ReadPhase != 0) {
@@ -39,8 +40,6 @@ void restartPairingSlots() {
     d.ReadTextSlot = 0;
 }
 
-}  // namespace
-
 bool holdsEntry(const Reply& reply) { return reply.at(3) > 2; }
 bool holdsKeyEntry(const Reply& reply) { return reply.at(3) > 0; }
 
@@ -53,8 +52,6 @@ bool repeatsLastReadReply(const Reply& reply, bool suspect) {
     if (!repeated) last.bytes = reply.bytes();
     return repeated;
 }
-
-Position pairingSlotsRead() { return {pairingSlot, pairingSlots, advancePairingSlot, restartPairingSlots}; }
 
 Bytes pairingReadRequest() {
     const QZ274_info_class& d = DeviceImage;
@@ -115,7 +112,7 @@ int StartWristbandRead() {
     d.CustomKeyIndex = 0;
     d.ReadDone = 0;
     datalink::memory() = {};
-    datalink::startSequenceAt(CmdReadPairing);
+    datalink::startRead();
     // The bar counts the pairing slots.
     return GlyphPairingSlots + TextPairingSlots;
 }

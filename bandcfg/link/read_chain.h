@@ -8,8 +8,13 @@
 
 namespace datalink {
 
-// The pairing stage reads the glyph slots first, then the text slots.
-Position pairingSlotsRead();
+// The pairing stage reads the glyph slots first, then the text slots: the
+// slot read next, how many the phase has, the step to the next slot (into
+// the text phase after the last glyph slot) and the way back to the first.
+int pairingSlot();
+int pairingSlots();
+void advancePairingSlot();
+void restartPairingSlots();
 Bytes pairingReadRequest();
 // The custom key slots are read while custom key values are in use.
 bool readsCustomKeys();

@@ -2,6 +2,7 @@
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
+#include "bandcfg/link/sequence.h"
 #include "common/checksum.h"
 #include "common/data_port.h"
 #include "common/messages.h"
@@ -12,6 +13,16 @@ namespace {
 
 constexpr size_t kReplyCapacity = 500;
 constexpr int kFailedStepsToAbort = 5;
+
+// The sequence ends as failed; the box comes after the link has gone idle,
+// so that ticks inside it only poll.
+void abortSequence() {
+    QZ274_info_class& d = DeviceImage;
+    d.FailCount = 0;
+    memory().stillBusyAnswers = 0;
+    DataLinkBusy = 0;
+    if (d.CurrentCommand != 0) ShowMessage(MessageKind::LinkFailure, "数据写入失败", "Data  write failed");
+}
 
 }  // namespace
 
@@ -40,14 +51,21 @@ Receipt receiveReply(Bytes& reply) {
     return reply.back() == Checksum8(reply.data(), bodySize) ? Receipt::Good : Receipt::Failed;
 }
 
+void countAcknowledgement() {
+    DeviceImage.FailCount = 0;
+    memory().stillBusyAnswers = 0;
+}
+
+void countStillBusyAnswer() {
+    DeviceImage.FailCount = 0;
+    if (++memory().stillBusyAnswers >= MostStillBusyAnswers) abortSequence();
+}
+
 void countFailedStep() {
     QZ274_info_class& d = DeviceImage;
     if (!DataLinkBusy) return;
     d.FailCount = static_cast<int8_t>(d.FailCount + 1);
-    if (d.FailCount < kFailedStepsToAbort) return;
-    d.FailCount = 0;
-    DataLinkBusy = 0;  // before the box: ticks inside it only poll
-    if (d.CurrentCommand != 0) ShowMessage(MessageKind::LinkFailure, "数据写入失败", "Data  write failed");
+    if (d.FailCount >= kFailedStepsToAbort) abortSequence();
 }
 
 }  // namespace datalink

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bandcfg/link/frames.h"
+#include "bandcfg/link/write_path.h"
 
 struct DataLinkDisplay;
 
@@ -40,11 +41,15 @@ struct LastReadReply {
 };
 
 // What a sequence keeps besides the device image. A write's start sets the
-// check's plan and forgets the last reply; a read's start and the link's
-// reset forget both.
+// check's plan and the write's path and forgets the rest; a read's start and
+// the link's reset forget everything. Without a write's start no path is
+// kept: a write stage requested by itself runs alone.
 struct SequenceMemory {
     WriteCheckPlan check;
     LastReadReply lastRead;
+    WritePath writePath;
+    // Answers in a row that the wristband is still at the frame in flight.
+    int stillBusyAnswers = 0;
 };
 SequenceMemory& memory();
 

@@ -3,10 +3,12 @@
 // waits for the reply, which record, block or slot it is at and how many it
 // has, what a reply must bring, and what it does as it begins and after its
 // last acknowledgement. The order in which a write and a read go through
-// their stages is data beside the table: after a stage's last
-// acknowledgement the sequence moves to the next stage of its order that has
-// anything to send, or is over. The sender builds frames from the table and
-// the reply handling acknowledges through it.
+// their stages is data beside the table, each stage of the write order
+// marked with the ways of a write it goes on (see write_path.h): after a
+// stage's last acknowledgement the sequence moves to the next stage of its
+// order that it passes and that has anything to send, or is over. The
+// sender builds frames from the table and the reply handling acknowledges
+// through it. The table and the orders are checked as the program is built.
 
 #include <cstdint>
 
@@ -33,6 +35,10 @@ struct Stage {
     // What a reply brings before the stage moves on; false when it does not
     // move the stage (the same frame goes again). nullptr: every reply does.
     bool (*take)(const Reply&) = nullptr;
+    // A reply saying the wristband is still at the frame (still erasing its
+    // lists after a clear): an answer all the same, and the same frame goes
+    // again. nullptr: no reply says so.
+    bool (*stillBusy)(const Reply&) = nullptr;
     // In a sequence: whether this stage has anything to send now. A stage
     // that has not is passed over; nullptr: it always has.
     bool (*sends)() = nullptr;
@@ -57,14 +63,21 @@ bool hasFrameToSend(const Stage& stage);
 // The frame the stage sends now.
 Bytes frameOf(const Stage& stage);
 
-// A good reply with the command byte of the stage's frame in flight; false
-// when it does not move the stage (the same frame goes again). After the
-// stage's last acknowledgement the sequence moves on to its next stage.
-bool acknowledge(const Stage& stage, const Reply& reply);
+// What a good reply with the command byte of the frame in flight does.
+enum class Answer {
+    Acknowledged,  // the stage moved on: to its next frame, or the sequence to its next stage
+    StillBusy,     // the wristband is still at the frame: it goes again
+    Nothing,       // it acknowledges nothing: the same frame goes again
+};
+Answer acknowledge(const Stage& stage, const Reply& reply);
 
-// Starts a sequence at its first stage: every stage of its order goes back to
-// its first record, block or slot. Returns the sum of the counted records,
-// blocks and slots of a write's stages, where its progress bar ends.
-int startSequenceAt(uint8_t first);
+// Starts a write along its path (kept in the sequence's memory, see
+// sequence.h): every stage of the write order goes back to its first record,
+// block or slot, and the write begins with the first stage of its path that
+// has anything to send. Returns the sum of the counted records, blocks and
+// slots of the write's stages, where its progress bar ends.
+int startWrite();
+// Starts a read at its first stage, every read slot back at the first.
+void startRead();
 
 }  // namespace datalink

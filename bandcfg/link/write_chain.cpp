@@ -4,6 +4,9 @@
 #include "bandcfg/device_image.h"
 #include "bandcfg/link/sequence.h"
 #include "bandcfg/link/write_check.h"
+#include "bandcfg/link/write_path.h"
+
+#include <utility>
 
 namespace datalink {
 
@@ -18,6 +21,7 @@ int shortProgress() {
 }  // namespace
 
 bool clearReported(const Reply& reply) { return reply.has(4) && reply.at(4) == 0; }
+bool stillClearing(const Reply& reply) { return reply.has(4) && reply.at(4) != 0; }
 
 Bytes pagerIdData() {
     const uint16_t id = DeviceImage.TargetPagerId;
@@ -75,16 +79,9 @@ void endStaffGlyphs() {
 
 }  // namespace datalink
 
-// The first stage chooses the path: with pairing or keypad records the
-// pairing list is cleared first, with custom keys only the keys are, and
-// with neither the pager ID is all there is.
 int StartImageWrite() {
-    QZ274_info_class& d = DeviceImage;
-    uint8_t first = CmdWritePagerId;
-    if (d.GlyphPairingCount > 0 || d.TextPairingCount > 0 || d.KeypadRecordCount > 0)
-        first = CmdClearPairing;
-    else if (d.CustomKeyCount > 0)
-        first = CmdClearCustomKeys;
-    datalink::planWriteCheck(d, first == CmdClearPairing);
-    return datalink::startSequenceAt(first);
+    const QZ274_info_class& d = DeviceImage;
+    datalink::WritePath path = datalink::writePathOf(datalink::writeCountsOf(d));
+    datalink::memory() = {.check = datalink::writeCheckPlanOf(d, path), .lastRead = {}, .writePath = std::move(path)};
+    return datalink::startWrite();
 }

@@ -24,13 +24,6 @@ CheckedList filledOnly(int filled) { return {filled, filled, 0}; }
 // past them is read too, unless the list is full.
 CheckedList filledAndTheSlotPast(int filled, int slots) { return {filled, filled < slots ? filled + 1 : filled, 0}; }
 
-// The slots of one list of the plan, as a stage of the table counts them.
-template <CheckedList WriteCheckPlan::*List>
-Position slotsOf() {
-    return {[] { return (plan().*List).slot; }, [] { return (plan().*List).read; }, [] { ++(plan().*List).slot; },
-            [] { (plan().*List).slot = 0; }};
-}
-
 // A record's text from `offset` up to its terminator, at most `most` bytes:
 // what the wristband keeps of it and reports back.
 std::string recordText(const Record32& record, size_t offset, size_t most) {
@@ -73,19 +66,15 @@ bool judge(const Reply& reply, const CheckedList& list, bool hasEntry, bool hold
 
 }  // namespace
 
-void planWriteCheck(const QZ274_info_class& d, bool clearsPairing) {
+WriteCheckPlan writeCheckPlanOf(const QZ274_info_class& d, const WritePath& path) {
+    const bool clearsPairing = path.passes(CmdClearPairing);
     const auto pairings = [clearsPairing](int filled, int slots) {
         return clearsPairing ? filledAndTheSlotPast(filled, slots) : filledOnly(filled);
     };
-    memory() = {{pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
-                 filledOnly(d.KeypadRecordCount), filledOnly(d.CustomKeyCount)},
-                {}};
+    return {pairings(d.GlyphPairingCount, GlyphPairingSlots), pairings(d.TextPairingCount, TextPairingSlots),
+            filledOnly(d.KeypadRecordCount), filledOnly(d.CustomKeyCount)};
 }
 
-Position glyphPairingCheck() { return slotsOf<&WriteCheckPlan::glyphPairings>(); }
-Position textPairingCheck() { return slotsOf<&WriteCheckPlan::textPairings>(); }
-Position keypadCheck() { return slotsOf<&WriteCheckPlan::keypads>(); }
-Position customKeyCheck() { return slotsOf<&WriteCheckPlan::customKeys>(); }
 Bytes glyphPairingCheckRequest() {
     return readRequestData(static_cast<uint16_t>(plan().glyphPairings.slot), GlyphSlotRequest);
 }

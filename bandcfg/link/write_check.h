@@ -12,19 +12,23 @@
 // offsets, a text label past its fourth byte, a name past its ninth, the
 // pager ID and the staff name.
 
+#include "bandcfg/link/sequence.h"
 #include "bandcfg/link/stages.h"
+#include "bandcfg/link/write_path.h"
 
 namespace datalink {
 
-// Plans the check of the write about to start; `clearsPairing`: it starts
-// by clearing the pairing lists.
-void planWriteCheck(const QZ274_info_class& d, bool clearsPairing);
+// The check of a write of the image along the path.
+WriteCheckPlan writeCheckPlanOf(const QZ274_info_class& d, const WritePath& path);
 
-// The check stages' slots, and whether each has any to read.
-Position glyphPairingCheck();
-Position textPairingCheck();
-Position keypadCheck();
-Position customKeyCheck();
+// The slots of one list of the plan, as a stage of the table counts them.
+template <CheckedList WriteCheckPlan::*List>
+constexpr Position checkSlotsOf() {
+    return {[] { return (memory().check.*List).slot; }, [] { return (memory().check.*List).read; },
+            [] { ++(memory().check.*List).slot; }, [] { (memory().check.*List).slot = 0; }};
+}
+
+// Whether each check stage has any slot to read.
 bool checksGlyphPairings();
 bool checksTextPairings();
 bool checksKeypads();

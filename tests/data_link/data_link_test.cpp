@@ -1,6 +1,7 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/globals.h"
+#include "bandcfg/link/sequence.h"
 #include "common/data_port.h"
 #include "common/language.h"
 #include "data_link_fixture.h"
@@ -65,7 +66,7 @@ TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
     WriteNameFlag = 1;
     StaffNameToWrite = "张三";
     sim.setClearBusyReplies(1);  // the first clear is answered "not yet"
-    d.NextCommand = CmdClearPairing;
+    StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 2000);
     ASSERT_EQ(d.WriteDone, 1);
@@ -88,6 +89,11 @@ TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
     Bytes staffBlock1 = withIndex(1, 0, d.StaffGlyphArea.data() + 256, 256);
     expected.push_back(dataFrame(0x34, staffBlock0));
     expected.push_back(dataFrame(0x34, staffBlock1));
+    // The check: each pairing list's slots and the slot past it, the keypad and the key slots.
+    for (uint8_t slot = 0; slot < 3; ++slot) expected.push_back(dataFrame(0x02, {0x80, slot, 0x00, 0x01}));
+    for (uint8_t slot = 0; slot < 3; ++slot) expected.push_back(dataFrame(0x02, {0x00, slot, 0x00, 0x01}));
+    expected.push_back(dataFrame(0x12, {0x00, 0x00, 0x00, 0x01}));
+    for (uint8_t slot = 0; slot < 2; ++slot) expected.push_back(dataFrame(0x22, {0x00, slot, 0x00, 0x01}));
 
     EXPECT_EQ(sequenceFrames(), expected);
     EXPECT_EQ(d.ClearDone, 1);
@@ -111,7 +117,7 @@ TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
     d.CustomKeyCount = 1;
     d.KeyValues = {5, 0, 0, 0, 0};
     d.KeyGlyphBlocks = 2;
-    d.NextCommand = CmdClearCustomKeys;
+    StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 500);
     ASSERT_EQ(d.WriteDone, 1);
@@ -119,7 +125,8 @@ TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
     EXPECT_EQ(sequenceFrames(), (std::vector<Bytes>{{0xA5, 0x20, 0x00, 0x00, 0xC5},
                                                     dataFrame(0x23, customKeyData(0, 0x05)),
                                                     glyphBlock(0x24, d.KeyGlyphArea, 0),
-                                                    glyphBlock(0x24, d.KeyGlyphArea, 1)}));
+                                                    glyphBlock(0x24, d.KeyGlyphArea, 1),
+                                                    dataFrame(0x22, {0x00, 0x00, 0x00, 0x01})}));
 }
 
 TEST_F(DataLinkTest, PagerIdOnlyWriteWithALongNameSendsTenBytesAndOneGlyphBlock) {
@@ -129,7 +136,7 @@ TEST_F(DataLinkTest, PagerIdOnlyWriteWithALongNameSendsTenBytesAndOneGlyphBlock)
     d.StaffGlyphBlocks = 0;
     WriteNameFlag = 1;
     StaffNameToWrite = "张三李四王五六";  // 14 GBK bytes
-    d.NextCommand = CmdWritePagerId;
+    StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 500);
     ASSERT_EQ(d.WriteDone, 1);
@@ -421,24 +428,60 @@ INSTANTIATE_TEST_SUITE_P(
                       UnansweredStep{"MoreThanAReplyHolds", Bytes(600, 0x00), 0}),  // purged unread
     [](const auto& row) { return std::string(row.param.name); });
 
-// A wristband that answers every clear "not cleared yet" is not waited for
-// without end: five such answers in a row end the write as failed.
-TEST_F(DataLinkTest, AClearNeverDoneEndsTheWriteAfterFiveTries) {
-    DeviceImage.TextPairingCount = 1;
-    sim.setClearBusyReplies(1000);
+// The replies to the clears, each read while the clear is in flight after
+// three failed steps. The pairing clear's status 0 moves the write on; any
+// other status is a wristband still erasing its lists: an answer, and the
+// clear goes again. A pairing clear reply without a status says nothing and
+// is a failed step. The custom key clear reports no status: any reply of its
+// command moves the write on.
+struct ClearReply {
+    const char* name;
+    uint16_t textPairings;  // otherwise a write of one custom key
+    Bytes reply;
+    uint8_t stageAfter;
+    int8_t failCount;
+    int stillBusyAnswers;
+};
+
+void PrintTo(const ClearReply& c, std::ostream* os) { *os << c.name; }
+
+class ClearReplies : public DataLinkTest, public ::testing::WithParamInterface<ClearReply> {};
+
+TEST_P(ClearReplies, MoveTheWriteOnOrKeepItWaiting) {
+    const ClearReply& c = GetParam();
+    DeviceImage.TextPairingCount = c.textPairings;
+    DeviceImage.CustomKeyCount = c.textPairings == 0 ? 1 : 0;
+    sim.setSilent(true);
     StartImageWrite();
-    tickUntil([this] { return !boxes.empty(); }, 400);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Data  write failed");
-    EXPECT_EQ(sequenceFrames(), std::vector<Bytes>(5, Bytes{0xA5, 0x10, 0x00, 0x00, 0xB5}));
+    tick();  // the clear goes out
+    DeviceImage.FailCount = 3;
+    datalink::memory().stillBusyAnswers = 7;
+    sim.sendRaw(c.reply);
+    for (int i = 0; i < 20; ++i) tick();  // its reply falls due
+
+    EXPECT_EQ(DeviceImage.CurrentCommand, c.stageAfter);
+    EXPECT_EQ(DeviceImage.FailCount, c.failCount);
+    EXPECT_EQ(datalink::memory().stillBusyAnswers, c.stillBusyAnswers);
+    EXPECT_EQ(DataLinkBusy, 1);
+    EXPECT_TRUE(boxes.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Write, ClearReplies,
+    ::testing::Values(ClearReply{"PairingCleared", 1, dataFrame(0x10, {0x00}), CmdWritePairing, 0, 0},
+                      ClearReply{"PairingStillErasing", 1, dataFrame(0x10, {0x01}), CmdClearPairing, 0, 8},
+                      ClearReply{"PairingStillErasingOtherStatus", 1, dataFrame(0x10, {0xFF, 0x00}), CmdClearPairing,
+                                 0, 8},
+                      ClearReply{"PairingReplyWithoutStatus", 1, dataFrame(0x10, {}), CmdClearPairing, 4, 7},
+                      ClearReply{"CustomKeysWithAnyStatus", 0, dataFrame(0x20, {0x01}), CmdWriteCustomKey, 0, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // A late repeat of the acknowledgement before, then the real one: the write
 // goes on, and ends done.
 TEST_F(DataLinkTest, AStepWithoutTheAcknowledgementThenTheAcknowledgementGoesOn) {
     DeviceImage.TargetPagerId = 7;
     DeviceImage.KeypadRecordCount = 1;
-    DeviceImage.NextCommand = CmdWriteKeypadInfo;
+    StartImageWrite();
     sim.loseFrameForALateRepeat({0x26}, fixtures::FrameMatch{0x16});
     int mostFailed = 0;
     for (int i = 0; i < 200 && DeviceImage.WriteDone == 0 && boxes.empty(); ++i) {

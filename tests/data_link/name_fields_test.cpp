@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DataLinkTest, TheStaffNameFieldEndsOnAWholeCharacter) {
     WriteNameFlag = 1;
     StaffNameToWrite = "A张三李四王";  // 11 GBK bytes: 王 would start in the tenth
-    DeviceImage.NextCommand = CmdWritePagerId;
+    StartImageWrite();
     tickUntil([] { return DeviceImage.WriteDone == 1; }, 500);
     ASSERT_EQ(DeviceImage.WriteDone, 1);
     Bytes field;

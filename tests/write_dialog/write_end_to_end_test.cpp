@@ -158,4 +158,54 @@ TEST_F(WriteEndToEndTest, AnImageThatJustFitsIsWrittenWhole) {
     EXPECT_EQ(frames, writetest::framesOfImage(*image, Bytes{0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
 }
 
+// The two ways of a write without pairing or keypad records: custom keys
+// alone clear and write the keys and leave the pager ID; with nothing at all
+// only the pager ID goes. Either ends with the staff name and the check.
+struct WayCase {
+    const char* name;
+    std::vector<std::string> store;
+    std::vector<std::pair<int, int>> shape;  // command byte and length of each frame
+};
+
+void PrintTo(const WayCase& c, std::ostream* os) { *os << c.name; }
+
+class WriteWays : public writetest::WriteFixture, public testing::WithParamInterface<WayCase> {};
+
+TEST_P(WriteWays, SendWhatTheirPathSays) {
+    sql("INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+    for (const std::string& statement : GetParam().store) sql(statement);
+    openWindow();
+    TForm11* dialog = openWriteDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BitBtn5->click();
+    const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
+
+    fixtures::SimulatedWristband band(line);
+    runWriteToTheEnd(band);
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    std::vector<Bytes> frames = band.received();
+    while (!frames.empty() && frames.back() == kPoll) frames.pop_back();
+    ASSERT_EQ(shapeOf(frames), GetParam().shape);
+    EXPECT_EQ(frames, writetest::framesOfImage(*image, Bytes{0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Write, WriteWays,
+    testing::Values(WayCase{"CustomKeysOnly",
+                            {"UPDATE Key_Table SET 键名='呼叫', 键值='5' WHERE 键号='A'",
+                             "UPDATE Key_Table SET 键名='Help', 键值='A' WHERE 键号='C'"},
+                            {{0x20, 0},
+                             {0x23, 0x0F},
+                             {0x23, 0x0F},
+                             {0x24, 0x102},  // 呼叫
+                             {0x24, 0x102},
+                             {0x36, 0x0A},
+                             {0x34, 0x102},  // 王芳
+                             {0x34, 0x102},
+                             {0x22, 4},  // the key slots read back
+                             {0x22, 4}}},
+                    WayCase{"PagerIdOnly", {}, {{0x26, 2}, {0x36, 0x0A}, {0x34, 0x102}, {0x34, 0x102}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace

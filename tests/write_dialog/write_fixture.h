@@ -20,6 +20,7 @@
 #include "bandcfg/forms/main_window.h"
 #include "bandcfg/forms/write_dialog.h"
 #include "bandcfg/globals.h"
+#include "bandcfg/link/write_path.h"
 #include "common/data_port.h"
 #include "common/language.h"
 #include "forms_test_support.h"
@@ -40,51 +41,89 @@ inline Bytes indexed(uint8_t first, uint8_t second, const uint8_t* bytes, size_t
     return data;
 }
 
-// The read requests that check a write with pairing or keypad records: every
-// glyph pairing, text pairing, keypad and custom key slot it filled, in that
-// order, and after each pairing list that is not full the slot past it.
-inline std::vector<Bytes> checkFramesOfImage(const QZ274_info_class& d) {
-    std::vector<Bytes> frames;
-    const auto request = [](uint8_t command, int slot, uint8_t high = 0) {
-        return dataFrame(command, {static_cast<uint8_t>(slot >> 8 | high), static_cast<uint8_t>(slot), 0x00, 0x01});
-    };
-    for (int i = 0; i < std::min(d.GlyphPairingCount + 1, GlyphPairingSlots); ++i)
-        frames.push_back(request(0x02, i, 0x80));
-    for (int i = 0; i < std::min(d.TextPairingCount + 1, TextPairingSlots); ++i) frames.push_back(request(0x02, i));
-    for (int i = 0; i < d.KeypadRecordCount; ++i) frames.push_back(request(0x12, i));
-    for (int i = 0; i < d.CustomKeyCount; ++i) frames.push_back(request(0x22, i));
-    return frames;
+// A read request for one slot of the check that ends a write.
+inline Bytes checkRequest(uint8_t command, int slot, uint8_t high = 0) {
+    return dataFrame(command, {static_cast<uint8_t>(slot >> 8 | high), static_cast<uint8_t>(slot), 0x00, 0x01});
 }
 
-// Every frame of one write with pairing or keypad records, as the image built
-// for it says they must go out; the staff name's frames follow when a name
-// field is given, and the read requests that check the write end it.
-inline std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const std::optional<Bytes>& staffNameField) {
-    std::vector<Bytes> frames = {{0xA5, 0x10, 0x00, 0x00, 0xB5}};
-    for (uint8_t i = 0; i < d.GlyphPairingCount; ++i)
-        frames.push_back(dataFrame(0x03, indexed(0, i, d.GlyphPairingRecords[i].data(), 32)));
-    for (uint8_t i = 0; i < d.TextPairingCount; ++i)
-        frames.push_back(dataFrame(0x03, indexed(0, i, d.TextPairingRecords[i].data(), 14)));
-    for (uint8_t b = 0; b < d.LabelGlyphBlocks; ++b)
-        frames.push_back(dataFrame(0x14, indexed(b, 0, d.LabelGlyphArea.data() + 256 * b, 256)));
-    for (uint8_t i = 0; i < d.KeypadRecordCount; ++i)
-        frames.push_back(dataFrame(0x16, indexed(0, i, d.KeypadRecords[i].data(), 32)));
-    frames.push_back(
-        dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8), static_cast<uint8_t>(d.TargetPagerId)}));
-    for (uint8_t n = 0; n < d.CustomKeyCount; ++n) {
-        const uint8_t value = d.KeyValues[n] == 0 ? 0xFE : d.KeyValues[n];
-        Bytes data = indexed(0, n, &value, 1);
-        data.insert(data.end(), d.CustomKeyRecords[n].begin(), d.CustomKeyRecords[n].begin() + 12);
-        frames.push_back(dataFrame(0x23, data));
-    }
-    for (uint8_t b = 0; b < d.KeyGlyphBlocks; ++b)
-        frames.push_back(dataFrame(0x24, indexed(b, 0, d.KeyGlyphArea.data() + 256 * b, 256)));
-    if (staffNameField) {
-        frames.push_back(dataFrame(0x36, *staffNameField));
-        for (uint8_t b = 0; b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
+// The slots of a pairing list the check reads: those filled and, after the
+// pairing clear, the slot past them unless the list is full.
+inline int checkedPairingSlots(int filled, int listSlots, const datalink::WritePath& path) {
+    return path.passes(CmdClearPairing) && filled < listSlots ? filled + 1 : filled;
+}
+
+// The frames one stage of a write of the image sends, as the image says they
+// must go out: its records, blocks or read requests, or its one frame. A
+// stage not known here fails the test that expects the write's frames.
+inline void appendFramesOf(uint8_t stage, const QZ274_info_class& d, const datalink::WritePath& path,
+                           const std::optional<Bytes>& staffNameField, std::vector<Bytes>& frames) {
+    switch (stage) {
+    case CmdClearPairing: frames.push_back({0xA5, 0x10, 0x00, 0x00, 0xB5}); break;
+    case CmdClearCustomKeys: frames.push_back({0xA5, 0x20, 0x00, 0x00, 0xC5}); break;
+    case CmdWriteGlyphPairing:
+        for (uint8_t i = 0; i < d.GlyphPairingCount; ++i)
+            frames.push_back(dataFrame(0x03, indexed(0, i, d.GlyphPairingRecords[i].data(), 32)));
+        break;
+    case CmdWritePairing:
+        for (uint8_t i = 0; i < d.TextPairingCount; ++i)
+            frames.push_back(dataFrame(0x03, indexed(0, i, d.TextPairingRecords[i].data(), 14)));
+        break;
+    case CmdWriteLabelGlyphs:
+        for (uint8_t b = 0; b < d.LabelGlyphBlocks; ++b)
+            frames.push_back(dataFrame(0x14, indexed(b, 0, d.LabelGlyphArea.data() + 256 * b, 256)));
+        break;
+    case CmdWriteKeypadInfo:
+        for (uint8_t i = 0; i < d.KeypadRecordCount; ++i)
+            frames.push_back(dataFrame(0x16, indexed(0, i, d.KeypadRecords[i].data(), 32)));
+        break;
+    case CmdWritePagerId:
+        frames.push_back(
+            dataFrame(0x26, {static_cast<uint8_t>(d.TargetPagerId >> 8), static_cast<uint8_t>(d.TargetPagerId)}));
+        break;
+    case CmdWriteCustomKey:
+        for (uint8_t n = 0; n < d.CustomKeyCount; ++n) {
+            const uint8_t value = d.KeyValues[n] == 0 ? 0xFE : d.KeyValues[n];
+            Bytes data = indexed(0, n, &value, 1);
+            data.insert(data.end(), d.CustomKeyRecords[n].begin(), d.CustomKeyRecords[n].begin() + 12);
+            frames.push_back(dataFrame(0x23, data));
+        }
+        break;
+    case CmdWriteKeyGlyphs:  // only after the keys
+        for (uint8_t b = 0; d.CustomKeyCount > 0 && b < d.KeyGlyphBlocks; ++b)
+            frames.push_back(dataFrame(0x24, indexed(b, 0, d.KeyGlyphArea.data() + 256 * b, 256)));
+        break;
+    case CmdWriteStaffName:
+        if (staffNameField) frames.push_back(dataFrame(0x36, *staffNameField));
+        break;
+    case CmdWriteStaffGlyphs:  // at least block 0
+        for (uint8_t b = 0; staffNameField && b < std::max<uint16_t>(d.StaffGlyphBlocks, 1); ++b)
             frames.push_back(dataFrame(0x34, indexed(b, 0, d.StaffGlyphArea.data() + 256 * b, 256)));
+        break;
+    case CmdCheckGlyphPairing:
+        for (int i = 0; i < checkedPairingSlots(d.GlyphPairingCount, GlyphPairingSlots, path); ++i)
+            frames.push_back(checkRequest(0x02, i, 0x80));
+        break;
+    case CmdCheckTextPairing:
+        for (int i = 0; i < checkedPairingSlots(d.TextPairingCount, TextPairingSlots, path); ++i)
+            frames.push_back(checkRequest(0x02, i));
+        break;
+    case CmdCheckKeypads:
+        for (int i = 0; i < d.KeypadRecordCount; ++i) frames.push_back(checkRequest(0x12, i));
+        break;
+    case CmdCheckCustomKeys:
+        for (int i = 0; i < d.CustomKeyCount; ++i) frames.push_back(checkRequest(0x22, i));
+        break;
+    default: ADD_FAILURE() << "no frames are known here for write stage " << int{stage};
     }
-    for (const Bytes& frame : checkFramesOfImage(d)) frames.push_back(frame);
+}
+
+// Every frame of one write of the image, stage by stage along the path its
+// counts decide: the staff name's frames when a name field is given, and
+// the read requests of the check at the end.
+inline std::vector<Bytes> framesOfImage(const QZ274_info_class& d, const std::optional<Bytes>& staffNameField) {
+    const datalink::WritePath path = datalink::writePathOf(datalink::writeCountsOf(d));
+    std::vector<Bytes> frames;
+    for (uint8_t stage : path.stages) appendFramesOf(stage, d, path, staffNameField, frames);
     return frames;
 }
 
