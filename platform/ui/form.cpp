@@ -44,6 +44,22 @@ QSize sizeWithin(QSize layout, QSize room, int bar) {
             std::min(layout.height() + (across ? bar : 0), room.height())};
 }
 
+// Tab brings the control it reaches into sight. A control disabled while it
+// has the focus hands it on to the next one too, but the view stays where it
+// is: the user did not move, and what they watch (a write's progress at the
+// window's bottom edge) stays in sight.
+class ScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const QWidget* focused = window()->focusWidget();
+        if (focused && !focused->isEnabled()) return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
+
 }  // namespace
 
 // The surface the controls lie on once they scroll: painting it is painting
@@ -154,7 +170,7 @@ void Form::moveControlsIntoScrollArea() {
         if (auto* control = qobject_cast<QWidget*>(child); control && !control->isWindow()) controls.push_back(control);
     QWidget* focused = focusWidget();
 
-    auto* scrollArea = new QScrollArea(this);
+    auto* scrollArea = new ScrollArea(this);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setFocusPolicy(Qt::NoFocus);
     auto* content = new Content(this);

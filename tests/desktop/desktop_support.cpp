@@ -1,6 +1,8 @@
 #include "desktop_support.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -16,6 +18,44 @@
 
 namespace desktop {
 
+namespace {
+
+// The frame the window manager drew around a window. The widget's own copy of
+// its frame is only brought up to date when the window moves or resizes: a
+// window framed where it already stood keeps none; the window system's side
+// follows the window manager's frame extents.
+QRect frameOf(const QWidget& window) {
+    return window.windowHandle() ? window.windowHandle()->frameGeometry() : window.frameGeometry();
+}
+
+std::string text(const QRect& r) {
+    return QString::asprintf("%d,%d %dx%d", r.x(), r.y(), r.width(), r.height()).toStdString();
+}
+
+// Counts the wheel events that reach a window: one a notch.
+class WheelNotches : public QObject {
+public:
+    explicit WheelNotches(QWindow* window) : window_(window) {
+        if (window_) window_->installEventFilter(this);
+    }
+    ~WheelNotches() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    int count() const { return count_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Wheel) ++count_;
+        return false;
+    }
+
+private:
+    QPointer<QWindow> window_;
+    int count_ = 0;
+};
+
+}  // namespace
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
@@ -29,7 +69,8 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs) {
 std::string runX(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    waitFor([&] { return process.state() == QProcess::NotRunning; }, 5000);
+    EXPECT_TRUE(waitFor([&] { return process.state() == QProcess::NotRunning; }))
+        << program.toStdString() << " " << arguments.join(' ').toStdString() << " did not end";
     return process.readAllStandardOutput().toStdString();
 }
 
@@ -39,15 +80,15 @@ std::string xprop(const QWidget& window, const char* property) {
 
 void waitUntilFramed(QWidget& window) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    waitFor([&] {
-        return window.frameGeometry() != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint);
-    });
-    QTest::qWait(100);
+    const auto framed = [&] {
+        return frameOf(window) != window.geometry() || window.windowFlags().testFlag(Qt::FramelessWindowHint);
+    };
+    EXPECT_TRUE(waitFor(framed)) << typeid(window).name() << " not framed";
 }
 
 void expectInsideScreen(const QWidget& window) {
     const QRect area = window.screen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
+    const QRect frame = frameOf(window);
     SCOPED_TRACE(typeid(window).name());
     EXPECT_TRUE(area.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                       << frame.height();
@@ -56,6 +97,23 @@ void expectInsideScreen(const QWidget& window) {
 QStringList devicePoint(const QWidget& window, QPoint point) {
     const qreal ratio = window.devicePixelRatioF();
     return {QString::number(qRound(point.x() * ratio)), QString::number(qRound(point.y() * ratio))};
+}
+
+std::string nameOf(const QWidget* control) {
+    if (!control) return "no control";
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return std::string(control->metaObject()->className()) + " \"" + button->text().toStdString() + "\"";
+    return control->metaObject()->className();
+}
+
+bool focusedIn(const QWidget& window, const QWidget* control) {
+    return QApplication::activeWindow() == &window && QApplication::focusWidget() == control;
+}
+
+void focusOn(QWidget& control) {
+    control.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return focusedIn(*control.window(), &control); }))
+        << "focus on " << nameOf(QApplication::focusWidget());
 }
 
 void clickThroughX(const QWidget& control) {
@@ -68,15 +126,26 @@ void clickThroughX(const QWidget& control) {
 bool inSight(const QWidget& control) {
     const QWidget& window = *control.window();
     return control.isVisible() && control.visibleRegion() == QRegion(control.rect()) &&
-           window.screen()->availableGeometry().contains(window.frameGeometry());
+           window.screen()->availableGeometry().contains(frameOf(window));
+}
+
+std::string sightOf(const QWidget& control) {
+    const QWidget& window = *control.window();
+    return std::string(control.isVisible() ? "shown" : "hidden") + ", in sight " +
+           text(control.visibleRegion().boundingRect()) + " of " + text(control.rect()) + ", frame " +
+           text(frameOf(window)) + " in " + text(window.screen()->availableGeometry());
 }
 
 bool wheelUntil(QWidget& window, Wheel wheel, const std::function<bool()>& done) {
     const QPoint spot(20, window.height() - 40);
+    WheelNotches notches(window.windowHandle());
     for (int notch = 0; notch < 40 && !done(); ++notch) {
         runX("xdotool", QStringList{"mousemove", "--window", QString::number(window.winId())} +
                             devicePoint(window, spot) + QStringList{"click", QString::number(static_cast<int>(wheel))});
-        QTest::qWait(30);
+        if (!waitFor([&] { return notches.count() > notch; })) {
+            ADD_FAILURE() << "a notch of the wheel did not reach the window";
+            return false;
+        }
     }
     return done();
 }

@@ -27,14 +27,19 @@ class TForm5;
 namespace desktop {
 
 // Waits, taking events, until `done` holds; false when it did not in time.
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+// The window manager, the X server and the program share the machine with
+// whatever else runs there: on two busy cores a window takes seconds to come
+// up or to be given the focus. A wait returns as soon as its condition holds,
+// so the deadline is generous; it only bounds a test that fails.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 20000);
 
-// Runs an X client to its end while the program goes on taking events; its output.
+// Runs an X client to its end while the program goes on taking events; its
+// output. A client that does not end in time fails the test.
 std::string runX(const QString& program, const QStringList& arguments);
 
 std::string xprop(const QWidget& window, const char* property);
 
-// Shown, and framed by the window manager (a framed window has moved since).
+// Shown, and framed by the window manager.
 void waitUntilFramed(QWidget& window);
 
 // The frame lies inside the screen's available area.
@@ -42,6 +47,16 @@ void expectInsideScreen(const QWidget& window);
 
 // A point of a window in the X server's pixels, from the window's top-left corner.
 QStringList devicePoint(const QWidget& window, QPoint point);
+
+// A control's class, and a button's text, for messages.
+std::string nameOf(const QWidget* control);
+
+// The window is the active one and `control` has the keyboard focus in it.
+bool focusedIn(const QWidget& window, const QWidget* control);
+
+// The user's focus, as Tab or a click would have put it there: once it holds
+// in the active window, a key pressed through the X server reaches `control`.
+void focusOn(QWidget& control);
 
 // Clicks a control's middle with the mouse, through the X server.
 void clickThroughX(const QWidget& control);
@@ -52,11 +67,15 @@ void pressKey(const char* key);
 // A control wholly in sight: nothing of it is scrolled away or cut off by the
 // window, and the window lies inside the screen.
 bool inSight(const QWidget& control);
+// What of the control is in sight and where its window lies, for messages.
+std::string sightOf(const QWidget& control);
 
 enum class Wheel { Up = 4, Down = 5 };
 
 // Turns the mouse wheel, notch by notch through the X server, over a spot of
-// the window's lower left corner where no control lies, until `done`.
+// the window's lower left corner where no control lies, until `done`. Each
+// notch is turned once the one before has reached the window, so that none
+// is still on its way, to scroll on, once `done` holds.
 bool wheelUntil(QWidget& window, Wheel wheel, const std::function<bool()>& done);
 
 // Brings a control into sight with the mouse wheel, scrolling down first.

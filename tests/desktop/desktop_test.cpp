@@ -27,6 +27,7 @@
 #include "bandcall/forms/main_window.h"
 #include "bandcall/forms/port_dialog.h"
 #include "bandcall/globals.h"
+#include "bandcfg/data_link.h"
 #include "bandcfg/forms/area_dialog.h"
 #include "bandcfg/forms/caller_dialog.h"
 #include "bandcfg/forms/key_value_dialog.h"
@@ -98,11 +99,14 @@ TEST_F(Desktop, EveryButtonOfEveryTabCanBeScrolledIntoSightAndPressed) {
 // A write started from the write dialog with the keyboard, on a simulated
 // wristband at the end of the data cable: from its start to its end the
 // progress bar at the window's bottom edge is in sight, in a window whose
-// controls scroll.
+// controls scroll. The clear's first frame is lost, so the link goes off line
+// for a while and disables Write Watch, which has the focus back meanwhile:
+// the focus goes on, the view stays.
 TEST_F(Desktop, TheProgressBarIsInSightWhileAWriteRuns) {
     fixtures::DeviceFolder devices;
     fixtures::PseudoTerminal line{devices, "ttyUSB0"};
     fixtures::SimulatedWristband band{line};
+    band.loseFrame({.command = CmdClearPairing});
     QTimer service;
     QObject::connect(&service, &QTimer::timeout, [&] { band.serviceOnce(0); });
     service.start(5);
@@ -115,24 +119,34 @@ TEST_F(Desktop, TheProgressBarIsInSightWhileAWriteRuns) {
 
     bandcfg::TForm1& main = startBandcfg();
     ASSERT_LT(main.height(), 602) << "the window's controls scroll";
-    ASSERT_TRUE(waitFor([&] { return main.SpeedButton5->isEnabled(); })) << "link on line";
+    // Write Watch is enabled from the start until the first status tick, which
+    // also takes the focus to the pairing grid: the link is on line once its
+    // picture shows it.
+    ASSERT_TRUE(waitFor([&] { return main.Image4->isVisible(); })) << "link on line";
     ASSERT_TRUE(wheelUntil(main, Wheel::Up, [&] { return inSight(*main.SpeedButton5); }));
-    main.SpeedButton5->setFocus(Qt::TabFocusReason);
+    focusOn(*main.SpeedButton5);
     pressKey("Return");
     bandcfg::TForm11* write = nullptr;
-    ASSERT_TRUE(
-        waitFor([&] { return (write = shownDialog<bandcfg::TForm11>()) && QApplication::activeWindow() == write; }));
-    write->BitBtn5->setFocus(Qt::TabFocusReason);
+    const auto writeDialogActive = [&] {
+        return (write = shownDialog<bandcfg::TForm11>()) && QApplication::activeWindow() == write;
+    };
+    ASSERT_TRUE(waitFor(writeDialogActive)) << "Write Watch " << (main.SpeedButton5->isEnabled() ? "on" : "off")
+                                            << ", focus on " << nameOf(QApplication::focusWidget());
+    focusOn(*write->BitBtn5);
     pressKey("Return");
 
     ASSERT_TRUE(waitFor([&] { return main.PB1->isVisible(); }));
     int checks = 0;
+    bool offLine = false;
     while (main.PB1->isVisible()) {
-        EXPECT_TRUE(inSight(*main.PB1)) << "at " << main.PB1->value() << " of " << main.PB1->maximum();
+        EXPECT_TRUE(inSight(*main.PB1)) << "at " << main.PB1->value() << " of " << main.PB1->maximum() << ": "
+                                        << sightOf(*main.PB1);
+        offLine = offLine || !main.SpeedButton5->isEnabled();
         ++checks;
         QTest::qWait(50);
     }
     EXPECT_GT(checks, 5) << "checked while the write ran";
+    EXPECT_TRUE(offLine) << "Write Watch disabled while the clear went unanswered";
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
     service.stop();
     main.FormClose();
@@ -396,12 +410,10 @@ TEST_F(Desktop, EachProgramsWindowsCarryItsOwnWindowClass) {
         running.start(programFolder.filePath(name), {});
         ASSERT_TRUE(running.waitForStarted());
         std::string window;
-        waitFor(
-            [&] {
-                window = runX("xdotool", {"search", "--onlyvisible", "--pid", QString::number(running.processId())});
-                return !window.empty();
-            },
-            20000);
+        waitFor([&] {
+            window = runX("xdotool", {"search", "--onlyvisible", "--pid", QString::number(running.processId())});
+            return !window.empty();
+        });
         ASSERT_FALSE(window.empty());
         const QString id = QString::fromStdString(window).section('\n', 0, 0);
         EXPECT_EQ(runX("xprop", {"-id", id, "WM_CLASS"}),

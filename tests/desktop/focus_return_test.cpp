@@ -31,31 +31,12 @@ using namespace desktop;
 
 namespace {
 
-std::string nameOf(const QWidget* control) {
-    if (!control) return "no control";
-    if (auto* button = qobject_cast<const QAbstractButton*>(control))
-        return std::string(control->metaObject()->className()) + " \"" + button->text().toStdString() + "\"";
-    return control->metaObject()->className();
-}
-
-// The window is the active one and `control` has the keyboard focus in it.
-bool focusedIn(const QWidget& window, const QWidget* control) {
-    return QApplication::activeWindow() == &window && QApplication::focusWidget() == control;
-}
-
-// The user's focus, as Tab or a click would have put it there.
-void focusOn(QWidget& control) {
-    control.setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(waitFor([&] { return focusedIn(*control.window(), &control); }))
-        << "focus on " << nameOf(QApplication::focusWidget());
-}
-
 // The dialog of class T, shown and active, once it opened.
 template <class T>
 T& activeDialog() {
     T* dialog = nullptr;
-    waitFor([&] { return (dialog = shownDialog<T>()) != nullptr && QApplication::activeWindow() == dialog; });
-    if (!dialog) throw std::runtime_error(std::string("no active ") + typeid(T).name());
+    if (!waitFor([&] { return (dialog = shownDialog<T>()) != nullptr && QApplication::activeWindow() == dialog; }))
+        throw std::runtime_error(std::string(dialog ? "not active: " : "not shown: ") + typeid(T).name());
     return *dialog;
 }
 
@@ -104,7 +85,8 @@ protected:
         realBoxes = std::make_unique<testsupport::RealMessageBoxes>(20000);
         realBoxes->whileOpen = [key, when](QMessageBox* box) {
             waitUntilFramed(*box);
-            waitFor([&] { return QApplication::activeWindow() == box && when(); });
+            EXPECT_TRUE(waitFor([&] { return QApplication::activeWindow() == box && when(); }))
+                << "box \"" << box->text().toStdString() << "\" not active";
             pressKey(key);
         };
     }

@@ -2,6 +2,8 @@
 // controls scroll inside, with a scroll bar only in each direction that does
 // not fit, and they keep their tab order, their handlers and the window's
 // paint and background press. A window that fits is left exactly as it was.
+// Tab scrolls the control it reaches into sight; a focused control that is
+// disabled hands the focus on without moving the view.
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,24 @@ TEST(WindowFit, TabBringsTheNextControlIntoSightInItsOwnOrder) {
     QTest::keyClick(w.last, Qt::Key_Tab);
     EXPECT_TRUE(w.back->hasFocus());
     EXPECT_TRUE(w.inSight(w.back));
+}
+
+// A button at the top has the focus while the window shows its bottom edge
+// (where a write's progress lies) and is disabled, as the link's Write Watch
+// is when the link goes off line: the focus goes on, the view stays.
+TEST(WindowFit, AFocusedControlDisabledOutOfSightLeavesTheViewWhereItIs) {
+    const QSize area = availableArea().size();
+    Window w(QSize(400, area.height() + 300));
+    ASSERT_NE(w.scrollArea(), nullptr);
+    w.back->setFocus();
+    w.form.scrollIntoSight(w.last);
+    ASSERT_TRUE(w.inSight(w.last));
+    ASSERT_FALSE(w.inSight(w.back));
+
+    w.back->setEnabled(false);
+    EXPECT_FALSE(w.back->hasFocus());
+    EXPECT_TRUE(w.first->hasFocus()) << "the next in tab order";
+    EXPECT_TRUE(w.inSight(w.last));
 }
 
 TEST(WindowFit, AScrolledWindowKeepsItsPaintItsBackgroundPressAndTheControlsHandlers) {
