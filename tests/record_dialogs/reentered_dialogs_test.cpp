@@ -105,8 +105,12 @@ protected:
 TEST_P(ReenteredDialogs, OkAgainUnderItsBoxThenAddAgainStoresExactlyOneRow) {
     const Scenario& s = GetParam();
     const Rows before = rows(std::string("select * from ") + s.table);
+    // The first box stays open until the dialog of the second Add has shown
+    // under it, however slowly a loaded machine gets there.
+    QPointer<ui::Dialog> second;
     testsupport::RealMessageBoxes boxes(300);
-    boxes.openFor = [](int box) { return box == 0 ? 2500 : 300; };
+    boxes.openFor = [](int box) { return box == 0 ? 8000 : 300; };
+    boxes.answerWhen = [&] { return !second.isNull(); };
 
     // The first dialog, with an entry the store already holds.
     s.addButton(*form)->click();
@@ -114,7 +118,6 @@ TEST_P(ReenteredDialogs, OkAgainUnderItsBoxThenAddAgainStoresExactlyOneRow) {
     ASSERT_TRUE(first);
     s.fill(*first, true);
 
-    QPointer<ui::Dialog> second;
     bool pressedAgain = false;
     boxes.whileOpen = [&](QMessageBox*) {
         if (pressedAgain) return;
