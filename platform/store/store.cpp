@@ -1,7 +1,9 @@
 #include "store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <filesystem>
+#include <optional>
 
 namespace store {
 namespace {
@@ -10,10 +12,15 @@ namespace {
 constexpr int BusyTimeoutMs = 3000;
 
 [[noreturn]] void throwError(int code, const std::string& message) {
-    if (code == SQLITE_NOTADB) throw NotADatabase(message);
-    if (code == SQLITE_CORRUPT) throw Damaged(message);
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) throw Busy(message);
-    throw Error(message);
+    switch (code & 0xFF) {  // the primary code of an extended one
+    case SQLITE_NOTADB: throw NotADatabase(message);
+    case SQLITE_CORRUPT: throw Damaged(message);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: throw Busy(message);
+    case SQLITE_READONLY: throw ReadOnly(message);
+    case SQLITE_CANTOPEN: throw CannotOpen(message);
+    default: throw Error(message);
+    }
 }
 
 [[noreturn]] void fail(sqlite3* db) {
@@ -165,20 +172,30 @@ bool lockedNow(const std::string& connectionString) {
     }
 }
 
+namespace {
+
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+}  // namespace
+
 ChangeWatch::~ChangeWatch() { stop(); }
 
 void ChangeWatch::watch(const std::string& connectionString) {
     stop();
-    // No busy wait here: a step that finds the file locked looks again later.
-    db_ = openExisting(dataSourceOf(connectionString), 0);
-    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK) {
-        const int code = sqlite3_errcode(db_);
-        const std::string message = sqlite3_errmsg(db_);
-        stop();
-        throwError(code, message);
-    }
+    connectionString_ = connectionString;
     try {
-        seen_ = versionNow();
+        // No busy wait here: a step that finds the file locked looks again later.
+        openFile(0);
     } catch (const Error&) {
         stop();
         throw;
@@ -186,6 +203,34 @@ void ChangeWatch::watch(const std::string& connectionString) {
 }
 
 void ChangeWatch::stop() {
+    closeFile();
+    connectionString_.clear();
+}
+
+void ChangeWatch::openFile(int busyTimeoutMs) {
+    const std::string path = dataSourceOf(connectionString_);
+    // Taken before the file is opened: a file put in its place meanwhile is
+    // found at the next look and read again then.
+    const std::optional<FileIdentity> identity = identityOf(path);
+    db_ = openExisting(path, busyTimeoutMs);
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_errcode(db_);
+        const std::string message = sqlite3_errmsg(db_);
+        closeFile();
+        throwError(code, message);
+    }
+    try {
+        seen_ = versionNow();
+    } catch (const Error&) {
+        closeFile();
+        throw;
+    }
+    sqlite3_busy_timeout(db_, 0);
+    device_ = identity ? identity->device : 0;
+    inode_ = identity ? identity->inode : 0;
+}
+
+void ChangeWatch::closeFile() {
     sqlite3_finalize(version_);
     version_ = nullptr;
     sqlite3_close_v2(db_);
@@ -202,32 +247,42 @@ int64_t ChangeWatch::versionNow() {
     return version;
 }
 
-bool ChangeWatch::sawChange(int64_t version) {
-    if (version == seen_) return false;
-    seen_ = version;
-    return true;
+bool ChangeWatch::changedSinceLastLook(int busyTimeoutMs) {
+    const std::optional<FileIdentity> identity = identityOf(dataSourceOf(connectionString_));
+    // The open connection would still read a file that is no longer there.
+    if (!identity) throw CannotOpen("unable to open database file");
+    if (db_ && !(*identity == FileIdentity{device_, inode_})) closeFile();
+    if (!db_) {
+        // Another file in the watched one's place, or one that could not be
+        // opened at an earlier look: what it holds is new to the reader.
+        openFile(busyTimeoutMs);
+        return true;
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    try {
+        const int64_t version = versionNow();
+        sqlite3_busy_timeout(db_, 0);
+        if (version == seen_) return false;
+        seen_ = version;
+        return true;
+    } catch (const Error&) {
+        sqlite3_busy_timeout(db_, 0);
+        throw;
+    }
 }
 
 Look ChangeWatch::look() {
-    if (!db_) return Look::NotMade;
+    if (!watching()) return Look::NotMade;
     try {
-        return sawChange(versionNow()) ? Look::Changed : Look::Unchanged;
-    } catch (const Error&) {
+        return changedSinceLastLook(0) ? Look::Changed : Look::Unchanged;
+    } catch (const Busy&) {
         return Look::NotMade;
     }
 }
 
 bool ChangeWatch::changedWaitingForLock() {
-    if (!db_) return false;
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
-    try {
-        const bool changed = sawChange(versionNow());
-        sqlite3_busy_timeout(db_, 0);
-        return changed;
-    } catch (const Error&) {
-        sqlite3_busy_timeout(db_, 0);
-        throw;
-    }
+    if (!watching()) return false;
+    return changedSinceLastLook(BusyTimeoutMs);
 }
 
 void Query::setConnection(Connection& connection) {

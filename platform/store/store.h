@@ -45,6 +45,21 @@ public:
     using Error::Error;
 };
 
+// A write was refused because the file, or the folder in which a write makes
+// its journal beside the file, cannot be written; what() is SQLite's text.
+class ReadOnly : public Error {
+public:
+    using Error::Error;
+};
+
+// The file could not be opened: it is not where the connection string names
+// it (deleted, moved, its folder moved), or cannot be opened at all; what()
+// is SQLite's text.
+class CannotOpen : public Error {
+public:
+    using Error::Error;
+};
+
 // The file named by "Data Source=" in a connection string: everything from
 // the first "Data Source=" to the last ";Persist Security Info=", or to the
 // end when that part is missing. A folder name may hold ";" (even the whole
@@ -119,7 +134,10 @@ enum class Look {
 // A connection of its own to a file, kept open, that asks SQLite whether
 // another connection committed a change since it last looked (the file's data
 // version). A look costs a shared lock and a read of the file's header, cheap
-// enough for every step of a timer. It never writes.
+// enough for every step of a timer. It never writes. It follows the file's
+// name, not the file it opened: a file put in its place (a backup copied
+// back, say) is watched from then on and counts as a change, and a name that
+// names no file any more is an error (CannotOpen), never "unchanged".
 class ChangeWatch {
 public:
     ChangeWatch() = default;
@@ -131,12 +149,14 @@ public:
     // Does not wait for a lock: throws Busy when another connection holds the
     // file locked now, Error when the file cannot be read.
     void watch(const std::string& connectionString);
-    bool watching() const { return db_ != nullptr; }
+    bool watching() const { return !connectionString_.empty(); }
     void stop();
     // Whether a change was committed through any other connection since the
     // last look that saw one (or since watch()). Does not wait: a look that
-    // cannot be made now is NotMade, never Unchanged, and the change shows at
-    // a later look. NotMade when nothing is watched.
+    // another connection's lock keeps from being made now is NotMade, never
+    // Unchanged, and the change shows at a later look. NotMade when nothing is
+    // watched. Throws when the file cannot be read for another reason (it is
+    // gone, or damaged).
     Look look();
     // The same look, waiting for a lock as long as a statement waits: throws
     // Busy when the file stays locked past that wait, Error when it cannot be
@@ -144,14 +164,25 @@ public:
     bool changedWaitingForLock();
 
 private:
+    // Opens the file the connection string names, waiting for a lock up to
+    // `busyTimeoutMs`, and takes its data version and identity as seen.
+    void openFile(int busyTimeoutMs);
+    void closeFile();
+    // One look, waiting for a lock up to `busyTimeoutMs`: whether the file
+    // changed since the last look, or another file took its place. Throws
+    // CannotOpen when its name names no file, and what a statement throws
+    // when it cannot be read.
+    bool changedSinceLastLook(int busyTimeoutMs);
     // The file's data version now; throws as a statement does when it cannot be read.
     int64_t versionNow();
-    // Whether `version` differs from the last one seen, which it becomes.
-    bool sawChange(int64_t version);
 
+    std::string connectionString_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* version_ = nullptr;
     int64_t seen_ = 0;
+    // The watched file, as the file system knows it (device and inode).
+    uint64_t device_ = 0;
+    uint64_t inode_ = 0;
 };
 
 class Query {
