@@ -1,13 +1,12 @@
 #include "common/records_store.h"
 
 #include <strings.h>
-#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 
-#include "common/messages.h"
 #include "common/store_statements.h"
+#include "common/store_trouble.h"
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
 
@@ -125,106 +124,14 @@ void applyStoredLanguage(store::Connection& connection, store::Query& query, Rec
     window.repaint();
 }
 
-// Why a store cannot be used, each with its own box.
-enum class StoreTrouble { NotADatabase, Damaged, FileReadOnly, FolderReadOnly, FolderCannotMakeFile };
-
-// Every change of the store writes its file and makes a journal file beside
-// it; access() answers for this user (a superuser may write anything).
-bool userMayWrite(const fs::path& path) { return access(path.c_str(), W_OK) == 0; }
-
-bool userMayCreateFilesIn(const fs::path& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }
-
 // The file in the program's folder that the statements open.
-fs::path storeFileOf(const store::Connection& connection) {
-    return store::dataSourceOf(connection.connectionString());
-}
-
-// The box of a trouble: what is wrong with which file, that nothing was
-// changed, and what the user can do about it. The file of a store to be
-// made is the one the creation would make, in the current directory.
-void showTrouble(StoreTrouble trouble, const fs::path& file) {
-    const std::string name = file.string();
-    const std::string folder = file.parent_path().string();
-    const std::string unchanged = "Nothing in the file has been changed.";
-    const std::string unchangedZh = "文件内容未作任何改动。";
-    const std::string restart = " and start the program again.";
-    const std::string restartZh = "，然后重新启动软件。";
-    const auto writableFor = [](const std::string& what, const std::string& path) {
-        return "make the " + what + " writable for your user (for example with chmod u+w \"" + path +
-               "\", or with sudo chown $USER \"" + path + "\" when another user owns it)";
-    };
-    const auto writableForZh = [](const std::string& what, const std::string& path) {
-        return "使当前用户可以写入该" + what + "（例如执行 chmod u+w \"" + path + "\"；" + what +
-               "属于其他用户时执行 sudo chown $USER \"" + path + "\"）";
-    };
-    switch (trouble) {
-    case StoreTrouble::NotADatabase:
-        ShowMessage(MessageKind::StoreFailure,
-                    "数据文件 " + name +
-                        " 不是本软件能读取的数据库（Windows版软件的数据文件在此无法读取）。" + unchangedZh +
-                        "\n\n请关闭软件，将该文件移出此文件夹，然后重新启动，软件将新建一个空的数据文件。",
-                    "The records store " + name +
-                        " is not a database this program can read (a store of the Windows programs cannot be "
-                        "read here). " +
-                        unchanged +
-                        "\n\nClose the program, move the file out of its folder and start the program again: it "
-                        "then makes a new, empty records store.");
-        return;
-    case StoreTrouble::Damaged:
-        ShowMessage(MessageKind::StoreFailure,
-                    "数据文件 " + name + " 已损坏，无法安全使用。" + unchangedZh +
-                        "\n\n请关闭软件，将该文件移出此文件夹并妥善保留。然后把备份的数据文件复制到原处，"
-                        "或者不放任何文件直接重新启动软件，软件将新建一个空的数据文件。损坏文件中的部分记录"
-                        "或可用 sqlite3 命令取回：sqlite3 移出的文件 .recover | sqlite3 \"" +
-                        name + "\"",
-                    "The records store " + name + " is damaged and cannot be used safely. " + unchanged +
-                        "\n\nClose the program and move the file out of its folder, keeping it. Then copy your "
-                        "backup of the store in its place, or start the program again without one: it then makes "
-                        "a new, empty records store. Some records of the damaged file may be saved with the "
-                        "sqlite3 command: sqlite3 <moved file> .recover | sqlite3 \"" +
-                        name + "\"");
-        return;
-    case StoreTrouble::FileReadOnly:
-        ShowMessage(MessageKind::StoreFailure,
-                    "数据文件 " + name + " 无法写入：当前用户对该文件只有读取权限。" + unchangedZh +
-                        "\n\n请关闭软件，" + writableForZh("文件", name) + restartZh,
-                    "The records store " + name + " cannot be written: the file is read-only for your user. " +
-                        unchanged + "\n\nClose the program, " + writableFor("file", name) + restart);
-        return;
-    case StoreTrouble::FolderReadOnly:
-        ShowMessage(MessageKind::StoreFailure,
-                    "数据文件 " + name + " 无法写入：当前用户不能在其所在的文件夹 " + folder +
-                        " 中创建文件，而每次修改数据都需要这样做。" + unchangedZh + "\n\n请关闭软件，" +
-                        writableForZh("文件夹", folder) + restartZh,
-                    "The records store " + name + " cannot be written: your user may not create files in its folder " +
-                        folder + ", which every change of the store needs. " + unchanged +
-                        "\n\nClose the program, " + writableFor("folder", folder) + restart);
-        return;
-    case StoreTrouble::FolderCannotMakeFile:
-        ShowMessage(MessageKind::StoreFailure,
-                    "数据文件 " + name + " 不存在，也无法新建：当前用户不能在文件夹 " + folder +
-                        " 中创建文件。未作任何改动。\n\n请关闭软件，" + writableForZh("文件夹", folder) +
-                        "，然后重新启动软件，软件将新建一个空的数据文件。",
-                    "The records store " + name + " does not exist and cannot be made: your user may not create "
-                        "files in its folder " + folder + ". Nothing has been changed.\n\nClose the program, " +
-                        writableFor("folder", folder) +
-                        " and start the program again: it then makes a new, empty records store.");
-        return;
-    }
-}
+fs::path storeFileOf(const store::Connection& connection) { return store::dataSourceOf(connection.connectionString()); }
 
 // Proves the file a whole database; throws store::NotADatabase or
 // store::Damaged when it is not one.
 void checkReadable(store::Connection& connection) {
     connection.open();
     connection.checkWhole();
-}
-
-// What keeps a readable store from being written, if anything.
-std::optional<StoreTrouble> writeTroubleOf(const fs::path& file) {
-    if (!userMayWrite(file)) return StoreTrouble::FileReadOnly;
-    if (!userMayCreateFilesIn(file.parent_path())) return StoreTrouble::FolderReadOnly;
-    return std::nullopt;
 }
 
 // The stored language, where the store gives one, or nothing. Reads only.
@@ -254,7 +161,7 @@ void reportTrouble(StoreTrouble trouble, const fs::path& file, store::Connection
     }
     query.close();
     connection.close();
-    showTrouble(trouble, file);
+    ShowStoreTrouble(trouble, file, TroubleTime::AtStart);
 }
 
 // Opens a store found at start. False, after its box, when it cannot be used.
@@ -264,7 +171,7 @@ bool openFoundStore(store::Connection& connection, store::Query& query, RecordsS
     std::optional<StoreTrouble> trouble;
     try {
         checkReadable(connection);
-        trouble = writeTroubleOf(file);
+        trouble = WriteTroubleOf(file);
     } catch (const store::NotADatabase&) {
         trouble = StoreTrouble::NotADatabase;
     } catch (const store::Damaged&) {

@@ -14,6 +14,7 @@
 #include "common/forms/record_lists.h"
 #include "common/language.h"
 #include "common/messages.h"
+#include "common/store_trouble.h"
 
 namespace bandcall {
 
@@ -21,6 +22,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
     Form1 = this;
+    ExplainStoreTroubleInBoxes();
     CreateParams();
     buildLayout();
     buildCaptions();
@@ -97,9 +99,8 @@ void TForm1::runStartUpStep() {
         // Without a store, or with one that cannot be used (reported), there is
         // no staff and no stored port; the window still opens and its timers
         // run, with no port open.
-        startUpStep_ = OpenRecordsStore(ADOConnection1, ADOQuery1, *this) && StoreFileExists()
-                           ? StartUpStep::StaffList
-                           : StartUpStep::Done;
+        startUpStep_ = OpenRecordsStore(ADOConnection1, ADOQuery1, *this) && StoreFileExists() ? StartUpStep::StaffList
+                                                                                               : StartUpStep::Done;
         return;
     case StartUpStep::StaffList:
         ReloadLists();
@@ -116,8 +117,7 @@ void TForm1::runStartUpStep() {
         StartMultimediaTimer();
         startUpStep_ = StartUpStep::Done;
         return;
-    case StartUpStep::Done:
-        return;
+    case StartUpStep::Done: return;
     }
 }
 
@@ -167,9 +167,9 @@ void TForm1::setCallSentNote(const std::string& caption) {
 
 void TForm1::FormPaint() { captions_.apply(CurrentLanguage()); }
 
-void TForm1::RadioButton7Click() { ChooseLanguage(*this, Statements, 1); }
+void TForm1::RadioButton7Click() { ChooseLanguage(*this, Statements, 1, *RadioButton7, *RadioButton8); }
 
-void TForm1::RadioButton8Click() { ChooseLanguage(*this, Statements, 0); }
+void TForm1::RadioButton8Click() { ChooseLanguage(*this, Statements, 0, *RadioButton7, *RadioButton8); }
 
 // --- Staff list
 
@@ -251,15 +251,28 @@ void TForm1::BitBtn24Click() {
         ShowMessage(MessageKind::Refusal, LeftOutMessage(call.leftOut, false), LeftOutMessage(call.leftOut, true));
 }
 
-// A list that cannot be read at a step is read at a later one; a call that
-// needs it reports the error. A start-up stopped by a busy store goes on at
-// the first step that finds the store free.
+// A start-up stopped by a busy store goes on at the first step that finds
+// the store free.
 void TForm1::Timer3Timer() {
     CallLinkStep(*this);
     if (startUpWaitsForStore_) return continueStartUpWhenStoreIsFree();
+    followStoreTellingTroubleOnce();
+}
+
+// A list that another program's lock keeps from being read is read at a
+// later step, without a word: the other program is writing it. Other trouble
+// is told once, at the step that first meets it; a step that gets through
+// ends it, so that trouble coming back is told again.
+void TForm1::followStoreTellingTroubleOnce() {
     try {
         FollowStoreAtStep();
+        storeTroubleTold_ = false;
+    } catch (const store::Busy&) {
     } catch (const store::Error&) {
+        if (storeTroubleTold_) return;
+        // Set before the box: the steps that run under it tell nothing more.
+        storeTroubleTold_ = true;
+        throw;
     }
 }
 

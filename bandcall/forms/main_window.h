@@ -103,6 +103,7 @@ private:
     // Start-up after the data cable port: the stored call port, unless it is the data cable port.
     void OpenStoredCallPort(const std::string& dataPortName);
     void readStaffListWhenStale();
+    void followStoreTellingTroubleOnce();
     void setCallSentNote(const std::string& caption);
     void reloadStaffListKeepingTicks();
     std::vector<TickedStaff> tickedStaff() const;
@@ -120,6 +121,9 @@ private:
 
     // The store changed and the staff list has not been read since.
     bool staffListStale_ = false;
+    // Trouble with the store that a link step met has been told, and no step
+    // has got through since.
+    bool storeTroubleTold_ = false;
 
     // Start-up's steps on the store, in order. Another program that holds the
     // store locked past a statement's wait stops them where they are, and a

@@ -73,9 +73,7 @@ void TForm5::BitBtn5Click() {
         return;
     }
     const bool editing = DeviceImage.DialogMode != 0;
-    const std::vector<StoreStatement> writes = !StoreFileExists() ? std::vector<StoreStatement>{}
-                                               : editing          ? renameWrites(name)
-                                                                  : addWrites(name);
+    const std::vector<StoreStatement> writes = editing ? renameWrites(name) : addWrites(name);
     if (Form1->Statements.writeAllUnless({editing ? renameRefusal(name) : addRefusal(name)}, writes)) {
         ShowMessage(MessageKind::Refusal, editing ? "区域名已存在，修改失败" : "区域名已存在，添加失败",
                     "Area name exist");

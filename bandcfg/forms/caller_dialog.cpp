@@ -164,8 +164,9 @@ void TForm6::BitBtn5Click() {
     }
     const bool adding = !batchMode() && DeviceImage.DialogMode == 0;
     const std::vector<CallerPair> selected = batchMode() ? selectedPairs() : std::vector<CallerPair>{};
-    std::vector<StoreStatement> writes;
-    if (StoreFileExists()) writes = batchMode() ? batchWrites(selected) : adding ? addWrites() : editWrites();
+    const std::vector<StoreStatement> writes = batchMode() ? batchWrites(selected)
+                                               : adding    ? addWrites()
+                                                           : editWrites();
     const bool refused =
         (batchMode() && shareACallerId(selected)) ||
         Form1->Statements.writeAllUnless(batchMode() ? batchRefusals(selected) : pairRefusals(), writes).has_value();

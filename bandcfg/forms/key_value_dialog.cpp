@@ -99,10 +99,9 @@ void TForm10::BitBtn5Click() {
         closeDialog();
         return;
     }
-    if (StoreFileExists())
-        Form1->Statements.write(
-            "update Key_Table set 键名=:name, 键值=:value where 键值=:oldValue",
-            {{"name", Edit1->text()}, {"value", Edit2->text()}, {"oldValue", selectedKeyField(KeyNameColumn)}});
+    Form1->Statements.write(
+        "update Key_Table set 键名=:name, 键值=:value where 键值=:oldValue",
+        {{"name", Edit1->text()}, {"value", Edit2->text()}, {"oldValue", selectedKeyField(KeyNameColumn)}});
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
     closeDialog();

@@ -98,12 +98,10 @@ void TForm8::BitBtn5Click() {
     const StoreStatement refusal =
         editing ? StoreStatement{"select * from KB_Table where 键盘ID=:id and 键盘ID<>:oldId", params}
                 : StoreStatement{"select * from KB_Table where 键盘ID=:id", params};
-    std::vector<StoreStatement> writes;
-    if (StoreFileExists())
-        writes.push_back(
-            editing ? StoreStatement{"update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId", params}
-                    : StoreStatement{"insert into KB_Table values(:id, :name)", params});
-    if (Form1->Statements.writeAllUnless({refusal}, writes)) {
+    const StoreStatement write =
+        editing ? StoreStatement{"update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId", params}
+                : StoreStatement{"insert into KB_Table values(:id, :name)", params};
+    if (Form1->Statements.writeAllUnless({refusal}, {write})) {
         ShowMessage(MessageKind::Refusal, editing ? "键盘已存在，修改失败" : "键盘已存在，添加失败", "Keypad ID exist");
         closeDialog();
         return;

@@ -4,6 +4,7 @@
 #include "common/forms/language_choice.h"
 #include "common/language.h"
 #include "common/messages.h"
+#include "common/store_trouble.h"
 
 namespace bandcfg {
 
@@ -11,6 +12,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
     Form1 = this;
+    ExplainStoreTroubleInBoxes();
     CreateParams();
     buildLayout();
     buildCaptions();
@@ -116,8 +118,8 @@ bool TForm1::FormCloseQuery() { return ConfirmClose(); }
 
 void TForm1::SpeedButton6Click() { close(); }
 
-void TForm1::RadioButton7Click() { ChooseLanguage(*this, Statements, 1); }
+void TForm1::RadioButton7Click() { ChooseLanguage(*this, Statements, 1, *RadioButton7, *RadioButton8); }
 
-void TForm1::RadioButton8Click() { ChooseLanguage(*this, Statements, 0); }
+void TForm1::RadioButton8Click() { ChooseLanguage(*this, Statements, 0, *RadioButton7, *RadioButton8); }
 
 }  // namespace bandcfg

@@ -199,6 +199,7 @@ public:
     // The rules the slots' handlers share.
     void selectKeySlot(int slot);
     void clearKeySlot(int slot);
+    void storeLearntKeyValue(int slotIndex, const std::string& digit);
 
     // Commands under the lists
     void BitBtn1Click();   // staff Add

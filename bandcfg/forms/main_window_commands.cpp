@@ -135,10 +135,9 @@ void TForm1::BitBtn7Click() {
                               {{"callerId", ListView2->subItem(row, 1)}, {"pagerId", ListView2->subItem(row, 3)}}}});
 }
 
-// The lists are reloaded after every OK, store file or not.
 void TForm1::BitBtn8Click() {
     if (!confirm("点击确认删除所有呼叫器信息", "Click OK to delete all caller information")) return;
-    if (StoreFileExists()) Statements.write("delete from Call_Table");
+    Statements.write("delete from Call_Table");
     ReloadAllLists();
 }
 
@@ -166,12 +165,11 @@ void TForm1::BitBtn12Click() {
                             {{"delete from KB_Table", {}}});
 }
 
-// Every delete asks first and deletes only on OK and while the store file
-// exists, from its own table; then the lists show the store again.
+// Every delete asks first and deletes only on OK, from its own table; then
+// the lists show the store again.
 void TForm1::deleteAfterConfirmation(const char* chinese, const char* english,
                                      const std::vector<StoreStatement>& deletes) {
     if (!confirm(chinese, english)) return;
-    if (!StoreFileExists()) return;
     Statements.writeAll(deletes);
     ReloadAllLists();
 }

@@ -33,8 +33,7 @@ void TForm1::wireKeyValues() {
                                               [this] { BitBtn29Click(); }};
     for (int i = 0; i < CustomKeySlots; ++i) {
         KeySlotRadios[i]->onClick = KeySlotHandler(radioClicks, i, [this, i] { selectKeySlot(i + 1); });
-        KeyNameEdits[i]->onChange =
-            KeySlotHandler(nameChanges, i, [this, i] { CheckKeyNameLength(*KeyNameEdits[i]); });
+        KeyNameEdits[i]->onChange = KeySlotHandler(nameChanges, i, [this, i] { CheckKeyNameLength(*KeyNameEdits[i]); });
         KeyNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
         KeyClearButtons[i]->onClick = KeySlotHandler(clearClicks, i, [this, i] { clearKeySlot(i + 1); });
     }
@@ -98,23 +97,32 @@ void TForm1::Timer6Timer() {
     for (ui::Edit* value : KeyValueEdits)
         if (value->text() == digit) return;
 
-    if (SelectedKeySlot >= 1 && SelectedKeySlot <= CustomKeySlots && StoreFileExists()) {
-        const int i = SelectedKeySlot - 1;
-        KeyValueEdits[i]->setText(digit);
-        Statements.write(
-            "update Key_Table set 键名=:name, 键值=:value where 键号=:letter",
-            {{"name", KeyNameEdits[i]->text()}, {"value", KeyValueEdits[i]->text()}, {"letter", KeyLetter(i)}});
-        RadioButton6Click();
-    }
+    if (SelectedKeySlot >= 1 && SelectedKeySlot <= CustomKeySlots) storeLearntKeyValue(SelectedKeySlot - 1, digit);
     LastReceivedCode = KeyNumberOnly(LastReceivedCode);
 }
 
-// No confirmation, no existence test of the store; the selection stays.
+// The slot shows the value only once the store holds it. A store that
+// refuses it lets the slot go (so that no tick under the error's box tries
+// again) and leaves the number waiting: choosing the slot again takes it.
+void TForm1::storeLearntKeyValue(int i, const std::string& digit) {
+    try {
+        Statements.write("update Key_Table set 键名=:name, 键值=:value where 键号=:letter",
+                         {{"name", KeyNameEdits[i]->text()}, {"value", digit}, {"letter", KeyLetter(i)}});
+    } catch (const std::exception&) {
+        RadioButton6Click();
+        throw;
+    }
+    KeyValueEdits[i]->setText(digit);
+    RadioButton6Click();
+}
+
+// No confirmation; the selection stays. The boxes empty only once the store
+// has emptied the slot.
 void TForm1::clearKeySlot(int slot) {
     const int i = slot - 1;
+    Statements.write("update Key_Table set 键名='', 键值='' where 键号='" + KeyLetter(i) + "'");
     KeyNameEdits[i]->setText("");
     KeyValueEdits[i]->setText("");
-    Statements.write("update Key_Table set 键名='', 键值='' where 键号='" + KeyLetter(i) + "'");
 }
 
 void TForm1::BitBtn25Click() { clearKeySlot(1); }

@@ -133,9 +133,7 @@ void TForm4::BitBtn5Click() {
         return;
     }
     const bool editing = DeviceImage.DialogMode != 0;
-    const std::vector<StoreStatement> writes = !StoreFileExists() ? std::vector<StoreStatement>{}
-                                               : editing          ? editWrites()
-                                                                  : addWrites();
+    const std::vector<StoreStatement> writes = editing ? editWrites() : addWrites();
     const std::optional<size_t> refused =
         Form1->Statements.writeAllUnless(editing ? editRefusals() : addRefusals(), writes);
     if (refused) {

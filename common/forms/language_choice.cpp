@@ -3,16 +3,26 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <exception>
+
 #include "common/language.h"
 #include "common/records_store.h"
 #include "platform/ui/controls.h"
 
-void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag) {
+void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag, ui::RadioButton& englishButton,
+                    ui::RadioButton& chineseButton) {
+    const bool wasEnglish = LanguageFlag == 1;
     LanguageFlag = flag;
-    // The texts turn at once, before the store is written: a failing
-    // statement leaves the new language on screen.
+    // The texts turn at once, before the store is written, which may wait
+    // for another program.
     window.repaint();
-    StoreLanguage(statements, flag == 1 ? "English" : "中文");
+    try {
+        StoreLanguage(statements, flag == 1 ? "English" : "中文");
+    } catch (const std::exception&) {
+        ShowStoredLanguageOnly(wasEnglish, englishButton, chineseButton);
+        window.repaint();
+        throw;
+    }
 }
 
 void ShowStoredLanguage(bool english, ui::RadioButton& englishButton, ui::RadioButton& chineseButton) {

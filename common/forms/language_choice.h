@@ -12,7 +12,10 @@ class RadioButton;
 
 // A radio button chose the language: the flag (1 English, 0 Chinese), an
 // immediate repaint in the new language, then the one row of Language_Table.
-void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag);
+// A store that cannot take the choice turns the window and its buttons back
+// to the language it holds, and the error is thrown.
+void ChooseLanguage(QWidget& window, StoreStatements& statements, uint8_t flag, ui::RadioButton& englishButton,
+                    ui::RadioButton& chineseButton);
 
 // The stored language at start-up: checks its radio button. Checking the
 // Chinese one runs its click handler, as a click would.

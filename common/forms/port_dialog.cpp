@@ -41,10 +41,12 @@ void PortDialog::showEnglishTexts() {
 void PortDialog::takeChosenPort() {
     if (ports_->currentIndex() >= 0) {
         const std::string name = ports_->text();
+        // Stored first: a store that cannot take it leaves the port that runs
+        // as it was, and the dialog open to choose again.
+        port_.statements.storeSetting(port_.table, "串口号", name);
         port_.open(name);
         // Remembered whether it opened or not: the link retries that name.
         port_.name = name;
-        if (StoreFileExists()) port_.statements.storeSetting(port_.table, "串口号", name);
     }
     returnToMainWindow();
 }

@@ -6,6 +6,23 @@
 
 namespace ui {
 
+namespace {
+
+ErrorExplainer& installedExplainer() {
+    static ErrorExplainer explainer;
+    return explainer;
+}
+
+void show(const std::exception& e) {
+    const ErrorExplainer& explainer = installedExplainer();
+    if (explainer && explainer(e)) return;
+    showException(e.what());
+}
+
+}  // namespace
+
+void setErrorExplainer(ErrorExplainer explainer) { installedExplainer() = std::move(explainer); }
+
 void showException(const std::string& text) {
     MessageBoxCall call;
     call.text = text;
@@ -19,7 +36,7 @@ void guard(const std::function<void()>& handler) noexcept {
     try {
         handler();
     } catch (const std::exception& e) {
-        showException(e.what());
+        show(e);
     } catch (...) {
         showException("");
     }

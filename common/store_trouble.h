@@ -1,0 +1,45 @@
+#pragma once
+// Trouble with the records store file, told the user in one box that names
+// the file, says what happened and what to do, in the window's language:
+// at start, when the store cannot be used at all, and while a program runs,
+// when a statement meets the same trouble or new trouble of its own (another
+// program holding the file, the file gone). A statement that fails changes
+// nothing, so every box says so.
+
+#include <filesystem>
+#include <optional>
+
+namespace store {
+class Error;
+}  // namespace store
+
+enum class StoreTrouble {
+    NotADatabase,          // the file is not a database this program can read
+    Damaged,               // a database whose content does not read back whole
+    FileReadOnly,          // this user may not write the file
+    FolderReadOnly,        // this user may not create files in its folder, which every change needs
+    FolderCannotMakeFile,  // no file, and this user may not create it in its folder
+    Locked,                // another program holds the file locked past a statement's wait
+    Gone,                  // no file where the store was: deleted, moved, or its folder moved
+};
+
+// At start the program goes on without the store, and the user quits to set
+// it right; while it runs, the user sets it right and does again what failed.
+enum class TroubleTime { AtStart, WhileRunning };
+
+// What keeps a readable store from being written, if anything: the file, or
+// the folder in which every change makes its journal beside the file.
+std::optional<StoreTrouble> WriteTroubleOf(const std::filesystem::path& file);
+
+// The trouble that an error of a statement on the store shows, judged from
+// the error and from the file as it stands now; nothing for an error that is
+// not trouble with the file (it is shown as it is).
+std::optional<StoreTrouble> TroubleOfError(const store::Error& error, const std::filesystem::path& file);
+
+// The box of a trouble. The file of a store still to be made is the one the
+// creation would make.
+void ShowStoreTrouble(StoreTrouble trouble, const std::filesystem::path& file, TroubleTime time);
+
+// From now on an error of the records store that ends an event handler is
+// shown in its trouble's box instead of with the database's own text.
+void ExplainStoreTroubleInBoxes();
