@@ -289,7 +289,7 @@ TEST_F(CallButton, ListIsReadAgainOnlyWhenTheStoreChanged) {
 // Another program changes a pager ID and then holds the store locked past a
 // statement's wait (a long write). The step meanwhile does not wait for the
 // store and keeps the list as it is; Call waits as a statement does, then
-// shows the error and pages nothing, leaving the running queue as it was.
+// says another program holds the store and pages nothing, leaving the running queue as it was.
 // Once the lock has gone the next step shows the new ID, and Call pages it:
 // the old ID never goes out.
 TEST_F(CallButton, PagerIdChangedJustBeforeALongLockIsNeverPagedOld) {
@@ -305,7 +305,10 @@ TEST_F(CallButton, PagerIdChangedJustBeforeALongLockIsNeverPagedOld) {
 
     click({0});
     call();
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"database is locked"});
+    ASSERT_EQ(boxTexts().size(), 1u);
+    EXPECT_EQ(boxTexts()[0].rfind("The records store " + folder_.store().string() + " is held by another program", 0),
+              0u)
+        << boxTexts()[0];
     EXPECT_EQ(CallQueueCount, 2);
     EXPECT_EQ(CallQueueNext, 1);
     const Clock::time_point laterStep = Clock::now();

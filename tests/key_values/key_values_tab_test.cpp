@@ -233,15 +233,25 @@ TEST_F(KeyValuesTab, ASlotWithAValueTakesANewOneAndStoresItWithItsName) {
     expectNoSlotSelected();
 }
 
-TEST_F(KeyValuesTab, WithoutTheStoreFileACaptureSetsNothingButStillDropsTheCallerPart) {
+// The slot shows a value only once the store holds it. A capture the store
+// refuses lets the slot go, so that the next tick does not try again, and
+// leaves the key number waiting for the slot to be chosen again.
+TEST_F(KeyValuesTab, ACaptureTheStoreRefusesSetsNothingAndWaitsForTheSlotToBeChosenAgain) {
     select(2);
-    std::filesystem::remove(folder.store());
+    const std::filesystem::path moved = folder.path() / "moved.mdb";
+    std::filesystem::rename(folder.store(), moved);
     LastReceivedCode = 0x12345677;
-    form->Timer6Timer();
+    EXPECT_THROW(form->Timer6Timer(), store::Error);
     EXPECT_EQ(value(2)->text(), "");
-    EXPECT_EQ(SelectedKeySlot, 2);
+    EXPECT_EQ(SelectedKeySlot, 0);
+    form->Timer6Timer();
     EXPECT_EQ(LastReceivedCode, 7u);
-    EXPECT_TRUE(boxes.boxes.empty());
+
+    std::filesystem::rename(moved, folder.store());
+    select(2);
+    form->Timer6Timer();
+    EXPECT_EQ(value(2)->text(), "7");
+    EXPECT_EQ(keyRow("B"), (Rows{{"B", "", "7"}}));
 }
 
 TEST_F(KeyValuesTab, APressOnTheWindowBackgroundDropsTheSelectionButLeavesItsLook) {
@@ -290,13 +300,13 @@ TEST_F(KeyValuesTab, AClearButtonEmptiesItsSlotAndKeepsTheSelection) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
-TEST_F(KeyValuesTab, WithoutTheStoreFileAClearEmptiesTheBoxesThenFails) {
+TEST_F(KeyValuesTab, AClearTheStoreRefusesLeavesTheBoxesAsTheStoreHoldsThem) {
     storeKey("B", "BED", "1");
     form->ReloadAllLists();
     std::filesystem::remove(folder.store());
     EXPECT_THROW(form->clearKeySlot(2), store::Error);
-    EXPECT_EQ(name(2)->text(), "");
-    EXPECT_EQ(value(2)->text(), "");
+    EXPECT_EQ(name(2)->text(), "BED");
+    EXPECT_EQ(value(2)->text(), "1");
 }
 
 TEST_F(KeyValuesTab, AReloadPutsTheStoredNameBackOverAnUnstoredOne) {

@@ -259,12 +259,14 @@ TEST_F(RecordCommandsTest, ClearEmptiesItsOwnTableOnly) {
     EXPECT_EQ(form->ListView3->rowCount(), 0);
 }
 
-TEST_F(RecordCommandsTest, AMissingStoreFileEndsADeleteQuietly) {
+// A delete that cannot reach the store is not done quietly: its error ends
+// the command, which the window shows (see the store trouble tests).
+TEST_F(RecordCommandsTest, AMissingStoreFileEndsADeleteWithItsError) {
     prepare("insert into Area_Table values('HALL')");
     std::filesystem::rename(folder.store(), folder.path() / "moved.mdb");
     form->ListView4->setRowSelected(0, true);
-    form->BitBtn15Click();
-    form->BitBtn16Click();
+    EXPECT_THROW(form->BitBtn15Click(), store::CannotOpen);
+    EXPECT_THROW(form->BitBtn16Click(), store::CannotOpen);
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{"Click OK to delete the selected area information",
                                                        "Click OK to delete all area information"}));
     EXPECT_EQ(form->ListView4->rowCount(), 1);

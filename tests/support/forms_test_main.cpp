@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-int main(int argc, char** argv) {
+int runWindowTests(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

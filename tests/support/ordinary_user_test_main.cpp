@@ -1,0 +1,26 @@
+// main() of the window tests whose files must keep their modes: a superuser
+// may write any file, whatever its mode or its folder's, so a test program
+// started by one becomes the ordinary user "nobody" before anything else.
+// The rest is the main() of every window test.
+#include <grp.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+int runWindowTests(int argc, char** argv);
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0)) {
+        std::perror("becoming an ordinary user");
+        return EXIT_FAILURE;
+    }
+    return runWindowTests(argc, argv);
+}
