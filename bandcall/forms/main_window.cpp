@@ -243,7 +243,13 @@ std::vector<TickedStaff> TForm1::tickedStaff() const {
 // the others paged, and the running queue goes on as it was only when none
 // can be.
 void TForm1::BitBtn24Click() {
-    FollowStoreForCall();
+    try {
+        FollowStoreForCall();
+    } catch (const store::Error&) {
+        // The call's own box tells the trouble; the steps after it need not.
+        storeTroubleTold_ = true;
+        throw;
+    }
     const CallList call = BuildCallList(tickedStaff());
     StartCallQueue(call.pagerIds);
     // The queue runs before the box shows: the others are paged while it is open.

@@ -121,8 +121,8 @@ private:
 
     // The store changed and the staff list has not been read since.
     bool staffListStale_ = false;
-    // Trouble with the store that a link step met has been told, and no step
-    // has got through since.
+    // Trouble with the store that a link step or a call met has been told,
+    // and no step has got through since.
     bool storeTroubleTold_ = false;
 
     // Start-up's steps on the store, in order. Another program that holds the

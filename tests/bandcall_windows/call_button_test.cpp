@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "bandcall_window_fixture.h"
+#include "platform/ui/event_loop.h"
+#include "tests/store_trouble/store_troubles.h"
 #include "tests/support/store_lock.h"
 
 namespace {
@@ -51,9 +53,10 @@ public:
     }
     void call() { form_->BitBtn24->click(); }
 
-    // One step of the link, then the transmitter takes the frame and answers it.
+    // One step of the link, run as the window's timer runs it, then the
+    // transmitter takes the frame and answers it.
     void step() {
-        form_->Timer3Timer();
+        ui::dispatch(form_->Timer3, [this] { form_->Timer3Timer(); });
         transmitter_.service();
     }
     void steps(int n) {
@@ -336,6 +339,79 @@ TEST_F(CallButton, CallWaitsForAShortLockAndPagesWhatTheStoreHolds) {
     EXPECT_TRUE(lock.released());
     EXPECT_EQ(pagedUntilTheQueueIsDone(), (std::vector<std::string>{"008", "005"}));
     EXPECT_EQ(boxTexts(), std::vector<std::string>{});
+}
+
+// --- Trouble with the store
+
+using storetrouble::Kind;
+using storetrouble::StartedTrouble;
+using storetrouble::TellsTrouble;
+using storetrouble::troubleOf;
+
+// A store that is not there (moved out of its folder, or the folder moved)
+// cannot say which pager IDs it holds: Call tells it and pages nobody, and
+// the steps after it tell nothing more. Once the store is back in its place
+// Call pages the ticked staff once.
+TEST_F(CallButton, ACallWhileTheStoreIsNotThereTellsItOnceAndPagesOnceItIsBack) {
+    start(annBobCai(), false);
+    click({0, 2});
+    std::vector<std::string> pagedSoFar;
+    for (Kind kind : {Kind::FileMoved, Kind::FolderMoved}) {
+        SCOPED_TRACE(troubleOf(kind).name);
+        boxes_.boxes.clear();
+        {
+            StartedTrouble trouble(kind, folder_.path());
+            const int queued = CallQueueCount;
+            call();
+            steps(3);
+            ASSERT_EQ(boxes_.boxes.size(), 1u) << testing::PrintToString(boxTexts());
+            EXPECT_TRUE(TellsTrouble(boxes_.boxes[0], troubleOf(kind), folder_.store(), true));
+            EXPECT_EQ(CallQueueCount, queued) << "nobody was queued";
+        }
+        step();
+        call();
+        pagedSoFar.insert(pagedSoFar.end(), {"007", "005"});
+        EXPECT_EQ(pagedUntilTheQueueIsDone(), pagedSoFar);
+        EXPECT_EQ(boxes_.boxes.size(), 1u);
+    }
+}
+
+// A step that cannot read the store tells it once, in the window's language;
+// the list stays as it was read. Call then tells it again, as the call's
+// own failure, and pages nobody. Once the store is whole again the list
+// follows it and Call pages what it holds.
+TEST_F(CallButton, AStepThatCannotReadTheStoreTellsItOnceAndTheListKeepsItsRows) {
+    start(annBobCai(), true);
+    click({0});
+    otherProgramRuns("update STUFF_Table set 手环ID = '8' where 员工编号 = 'A1'");
+    {
+        StartedTrouble trouble(Kind::Damaged, folder_.path());
+        steps(3);
+        ASSERT_EQ(boxes_.boxes.size(), 1u);
+        EXPECT_TRUE(TellsTrouble(boxes_.boxes[0], troubleOf(Kind::Damaged), folder_.store(), false));
+        EXPECT_EQ(form_->ListView1->subItem(0, 1), "7");
+
+        call();
+        ASSERT_EQ(boxes_.boxes.size(), 2u);
+        EXPECT_TRUE(TellsTrouble(boxes_.boxes[1], troubleOf(Kind::Damaged), folder_.store(), false));
+        EXPECT_EQ(CallQueueCount, 0);
+    }
+    step();
+    EXPECT_EQ(form_->ListView1->subItem(0, 1), "8");
+    call();
+    EXPECT_EQ(pagedUntilTheQueueIsDone(), std::vector<std::string>{"008"});
+
+    // Trouble that comes back after a step got through is told again.
+    otherProgramRuns("update STUFF_Table set 手环ID = '9' where 员工编号 = 'A1'");
+    {
+        StartedTrouble trouble(Kind::FileMoved, folder_.path());
+        steps(2);
+    }
+    ASSERT_EQ(boxes_.boxes.size(), 3u);
+    EXPECT_TRUE(TellsTrouble(boxes_.boxes[2], troubleOf(Kind::FileMoved), folder_.store(), false));
+    step();
+    EXPECT_EQ(form_->ListView1->subItem(0, 1), "9");
+    EXPECT_EQ(boxes_.boxes.size(), 3u);
 }
 
 }  // namespace

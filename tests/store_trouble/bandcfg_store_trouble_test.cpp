@@ -78,6 +78,9 @@ protected:
                              std::string("update Language_Table set 语言='") + (english ? "English" : "中文") + "'");
         for (const std::string& sql : statements) testsupport::execSql(folder.store(), sql);
         form = std::make_unique<TForm1>();
+        // Shown, the window paints its texts in the language of the moment.
+        form->show();
+        testsupport::processEvents();
         boxes.boxes.clear();
     }
 
@@ -132,7 +135,7 @@ TEST_P(EveryTrouble, AStaffMemberAddedMeanwhileStaysInTheDialogAndIsStoredOnceAf
     trouble.end();
     boxes.boxes.clear();
     dialog->BitBtn5->click();
-    EXPECT_TRUE(boxes.boxes.empty()) << boxes.texts().front();
+    EXPECT_TRUE(boxes.boxes.empty()) << testing::PrintToString(boxes.texts());
     testsupport::processEvents();
     EXPECT_EQ(shownDialog<TForm4>(), nullptr);
     EXPECT_EQ(rows("select 姓名, 手环ID from STUFF_Table where 员工编号='C9'"), (Rows{{"Ann", "12"}}));
