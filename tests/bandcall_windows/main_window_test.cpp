@@ -1,8 +1,11 @@
 // bandcall's main window: start-up with the stored ports, texts in both
 // languages, calling the ticked staff, and the close.
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/store/program_folder.h"
@@ -202,6 +205,85 @@ TEST_F(BusyStoreStartUp, StartedUnderALockItPagesOnceTheLockHasGone) {
     step();
     step();
     EXPECT_EQ(calls(), (std::vector<std::string>{"AT+CALL=999+007", "AT+CALL=999+005"}));
+}
+
+// Another program that takes the store's lock at the moment bandcall starts
+// to read its staff list, after the store step has opened and checked the
+// store: the file system layer every connection of this process goes
+// through passes every call on, and takes the lock at the first opening of
+// the file once the staff list's watch has been given it.
+class LockWhenTheListIsRead {
+public:
+    explicit LockWhenTheListIsRead(const std::filesystem::path& store) : store_(store) {
+        instance_ = this;
+        real_ = sqlite3_vfs_find(nullptr);
+        passingOn_ = *real_;
+        passingOn_.zName = "lock-when-the-list-is-read";
+        passingOn_.pNext = nullptr;
+        passingOn_.xOpen = open;
+        sqlite3_vfs_register(&passingOn_, 1);
+    }
+    ~LockWhenTheListIsRead() {
+        lock.reset();
+        sqlite3_vfs_unregister(&passingOn_);
+        sqlite3_vfs_register(real_, 1);
+        instance_ = nullptr;
+    }
+    LockWhenTheListIsRead(const LockWhenTheListIsRead&) = delete;
+    LockWhenTheListIsRead& operator=(const LockWhenTheListIsRead&) = delete;
+
+    std::unique_ptr<testsupport::StoreLock> lock;
+    // What the window showed when the lock was taken.
+    int rowsWhenLocked = -1;
+
+private:
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+        LockWhenTheListIsRead& self = *instance_;
+        const int rc = self.real_->xOpen(self.real_, name, file, flags, outFlags);
+        const bool listRead = Form1 && Form1->StoreWatch.watching();
+        if (rc == SQLITE_OK && (flags & SQLITE_OPEN_MAIN_DB) && listRead && !self.taken_) {
+            // Taken first: the lock's own connection opens the file too.
+            self.taken_ = true;
+            self.rowsWhenLocked = Form1->ListView1->rowCount();
+            self.lock = std::make_unique<testsupport::StoreLock>(self.store_);
+        }
+        return rc;
+    }
+
+    static inline LockWhenTheListIsRead* instance_ = nullptr;
+    std::filesystem::path store_;
+    bool taken_ = false;
+    sqlite3_vfs* real_;
+    sqlite3_vfs passingOn_{};
+};
+
+// The lock comes between the store step and the reading of the list: the
+// window opens without a word and with no list, and the first step that
+// finds the store free reads the list and opens the ports; Call then pages.
+TEST_F(BusyStoreStartUp, LockedJustBeforeItsListIsReadItShowsTheListAndPagesOnceTheLockHasGone) {
+    {
+        LockWhenTheListIsRead other(folder_.store());
+        startProgram();
+        ASSERT_NE(other.lock, nullptr);
+        EXPECT_EQ(other.rowsWhenLocked, 0);
+        EXPECT_EQ(boxes_.texts(), std::vector<std::string>{});
+        EXPECT_EQ(form_->ListView1->rowCount(), 0);
+        step();
+        EXPECT_EQ(form_->ListView1->rowCount(), 0);
+        EXPECT_EQ(CallPortOpen, 0);
+    }
+    step();
+    EXPECT_EQ(form_->ListView1->rowCount(), 3);
+    EXPECT_EQ(DataPortOpen, 1);
+    EXPECT_EQ(CallPortOpen, 1);
+    step();
+    step();
+    ASSERT_TRUE(form_->BitBtn24->isEnabled());
+    form_->ListView1->setRowSelected(1, true);
+    form_->BitBtn24->click();
+    step();
+    EXPECT_EQ(calls(), std::vector<std::string>{"AT+CALL=999+123"});
+    EXPECT_EQ(boxes_.texts(), std::vector<std::string>{});
 }
 
 // The lock comes while start-up shows a box (the data cable port is taken):

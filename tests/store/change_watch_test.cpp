@@ -87,4 +87,29 @@ TEST_F(ChangeWatchTest, WatchingALockedFileThrowsBusyWithoutWaiting) {
     EXPECT_EQ(watch.look(), store::Look::NotMade);
 }
 
+// The watch follows the store's name: a file that is not there any more is
+// an error at every look, never "no change", and one put in its place (a
+// backup copied back) is what the watch looks at from then on.
+TEST_F(ChangeWatchTest, ANameThatNamesNoFileIsAnErrorUntilTheFileIsBack) {
+    const std::filesystem::path moved = folder.path() / "moved.mdb";
+    std::filesystem::rename(folder.store(), moved);
+    EXPECT_THROW(watch.look(), store::CannotOpen);
+    EXPECT_THROW(watch.changedWaitingForLock(), store::CannotOpen);
+    std::filesystem::rename(moved, folder.store());
+    EXPECT_EQ(watch.look(), store::Look::Unchanged) << "the same file, unchanged";
+    commit("INSERT INTO T VALUES('1')");
+    EXPECT_EQ(watch.look(), store::Look::Changed);
+}
+
+TEST_F(ChangeWatchTest, AFilePutInTheWatchedOnesPlaceIsAChangeAndIsWatchedFromThenOn) {
+    const std::filesystem::path copy = folder.path() / "copy.mdb";
+    std::filesystem::copy_file(folder.store(), copy);
+    std::filesystem::remove(folder.store());
+    std::filesystem::rename(copy, folder.store());
+    EXPECT_EQ(watch.look(), store::Look::Changed);
+    EXPECT_EQ(watch.look(), store::Look::Unchanged);
+    commit("INSERT INTO T VALUES('1')");
+    EXPECT_TRUE(watch.changedWaitingForLock());
+}
+
 }  // namespace
