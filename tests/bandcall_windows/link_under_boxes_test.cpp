@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,34 @@ TEST_F(CallLinkUnderBoxes, CallsGoOutWhileTheBoxNamesTheStaffLeftOut) {
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{
                                  "These ticked staff were not paged:\nPager ID not between 0 and 999: Cai (1000)"});
     EXPECT_TRUE(bothSentUnderTheBox);
+}
+
+// The store moved out of the program folder while bandcall runs: the step
+// that first cannot follow it tells it, and the steps that run under that
+// box tell nothing more, though each of them meets the same trouble. Once
+// the store is back the list follows it again without a word.
+TEST_F(CallLinkUnderBoxes, StoreTroubleMetByAStepIsToldOnceWhileStepsGoOnUnderItsBox) {
+    testsupport::RealMessageBoxes boxes(30000);
+    int stepsUnderTheBox = 0;
+    const ui::Handler step = form->Timer3->onTimer;
+    form->Timer3->onTimer = [&, step] {
+        if (boxes.openNow() > 0) ++stepsUnderTheBox;
+        step();
+    };
+    boxes.answerWhen = [&] { return stepsUnderTheBox >= 3; };
+    const std::filesystem::path moved = folder.path().parent_path() / (folder.path().filename().string() + ".mdb");
+    std::filesystem::rename(folder.store(), moved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 30000));
+    EXPECT_GE(stepsUnderTheBox, 3);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_EQ(boxes.texts()[0].rfind("The records store " + folder.store().string() + " is not there", 0), 0u)
+        << boxes.texts()[0];
+
+    std::filesystem::rename(moved, folder.store());
+    testsupport::execSql(folder.store(), "insert into STUFF_Table values('Cai','5','C3','Male','','')");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->ListView1->rowCount() == 3; }, 10000))
+        << "the list follows the store again";
+    EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
 // bandcall started while another program holds the store locked goes on with

@@ -9,9 +9,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/forms/write_dialog.h"
+#include "bandcfg/key_values.h"
 #include "common/data_port.h"
 #include "live_wristband_window.h"
 #include "real_message_boxes.h"
@@ -99,6 +101,37 @@ TEST_F(LinkUnderBoxes, WriteWatchFollowsTheLinkUnderTheSuccessBox) {
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
     ASSERT_GE(offAfterStatusTicks, 0) << "Write Watch stayed enabled under the box";
     EXPECT_EQ(offAfterStatusTicks, 4);
+}
+
+// A key value learnt while the store is not in its place: the tick that
+// meets it tells it and lets the slot go, so the ticks that run under its
+// box (every 100 ms) try nothing more. Chosen again once the store is back,
+// the slot takes the waiting key number.
+TEST_F(LinkUnderBoxes, AKeyValueTheStoreCannotKeepIsToldOnceWhileTicksGoOnUnderItsBox) {
+    testsupport::RealMessageBoxes boxes(30000);
+    int ticksUnderTheBox = 0;
+    const ui::Handler tick = form->Timer6->onTimer;
+    form->Timer6->onTimer = [&, tick] {
+        if (boxes.openNow() > 0) ++ticksUnderTheBox;
+        tick();
+    };
+    boxes.answerWhen = [&] { return ticksUnderTheBox >= 5; };
+    const std::filesystem::path moved = folder.path().parent_path() / (folder.path().filename().string() + ".mdb");
+    std::filesystem::rename(folder.store(), moved);
+    form->KeySlotRadios[1]->click();
+    LastReceivedCode = 0x12345677;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 30000));
+    EXPECT_GE(ticksUnderTheBox, 5);
+    ASSERT_EQ(boxes.texts().size(), 1u);
+    EXPECT_NE(boxes.texts()[0].find("is not there"), std::string::npos) << boxes.texts()[0];
+    EXPECT_EQ(form->KeyValueEdits[1]->text(), "");
+
+    std::filesystem::rename(moved, folder.store());
+    form->KeySlotRadios[1]->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return form->KeyValueEdits[1]->text() == "7"; }, 5000));
+    EXPECT_EQ(testsupport::queryRows(folder.store(), "select 键值 from Key_Table where 键号='B'"),
+              (std::vector<std::vector<std::string>>{{"7"}}));
+    EXPECT_EQ(boxes.texts().size(), 1u);
 }
 
 }  // namespace
