@@ -111,18 +111,20 @@ TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
     EXPECT_EQ(sim.received().back(), kPoll);
 }
 
-TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
+TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSendsThePagerIdAfterTheKeyClear) {
     QZ274_info_class& d = DeviceImage;
     fillPattern();
     d.CustomKeyCount = 1;
     d.KeyValues = {5, 0, 0, 0, 0};
     d.KeyGlyphBlocks = 2;
+    d.TargetPagerId = 0x0123;
     StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 500);
     ASSERT_EQ(d.WriteDone, 1);
 
     EXPECT_EQ(sequenceFrames(), (std::vector<Bytes>{{0xA5, 0x20, 0x00, 0x00, 0xC5},
+                                                    dataFrame(0x26, {0x01, 0x23}),
                                                     dataFrame(0x23, customKeyData(0, 0x05)),
                                                     glyphBlock(0x24, d.KeyGlyphArea, 0),
                                                     glyphBlock(0x24, d.KeyGlyphArea, 1),
@@ -433,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
 // other status is a wristband still erasing its lists: an answer, and the
 // clear goes again. A pairing clear reply without a status says nothing and
 // is a failed step. The custom key clear reports no status: any reply of its
-// command moves the write on.
+// command moves the write on, to the pager ID.
 struct ClearReply {
     const char* name;
     uint16_t textPairings;  // otherwise a write of one custom key
@@ -473,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearReply{"PairingStillErasingOtherStatus", 1, dataFrame(0x10, {0xFF, 0x00}), CmdClearPairing,
                                  0, 8},
                       ClearReply{"PairingReplyWithoutStatus", 1, dataFrame(0x10, {}), CmdClearPairing, 4, 7},
-                      ClearReply{"CustomKeysWithAnyStatus", 0, dataFrame(0x20, {0x01}), CmdWriteCustomKey, 0, 0}),
+                      ClearReply{"CustomKeysWithAnyStatus", 0, dataFrame(0x20, {0x01}), CmdWritePagerId, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A late repeat of the acknowledgement before, then the real one: the write
