@@ -136,6 +136,7 @@ void setDataLinkClock(LocalClock c) { localClock() = c ? std::move(c) : LocalClo
 void StepDataLink() {
     // What the line did not take of the last frame goes out as soon as it can.
     if (DataPortOpen) DataPortHandle.sendPending();
+    datalink::countLinkTick();
     if (DataLinkWait != 0) --DataLinkWait;
     if (DataLinkWait != 0) return;
     ReadDataPortReply();
@@ -158,7 +159,7 @@ void ReadDataPortReply() {
     // bad sum, a purge, and a good reply that acknowledges nothing alike. A
     // line that answers every frame with nonsense ends the sequence as a
     // silent one does, instead of keeping it alive for ever. A wristband
-    // that answers it is still at the frame is waited for, within a bound.
+    // that answers it is still at the frame is waited for, within a time.
     if (receipt != datalink::Receipt::Good) {
         datalink::countFailedStep();
         return;

@@ -5,8 +5,9 @@
 // stage runs; only the byte of the frame in flight moves it.
 //
 // After every step the link's state must hold together (a step that leaves a
-// running sequence where it stood counts towards ending it, failed or, for a
-// wristband still erasing after the pairing clear, as such an answer), the
+// running sequence where it stood counts towards ending it: failed, or, for a
+// wristband still erasing after the pairing clear, as such an answer, which
+// is waited for a minute of ticks from the first), the
 // parts of the image it only reads must be unchanged, and the frame it sent
 // must be well formed, carry a record, block or slot below its stage's count,
 // and carry only the record or glyph block its index names, zeros past the
@@ -52,6 +53,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -191,8 +193,9 @@ struct Write {
     size_t lastPlace = 0;  // of the stage last sent, in the path
 };
 Write write;
-// Answers in a row that the wristband is still erasing after the pairing clear.
-int stillClearingAnswers = 0;
+// Steps, one tick each, since the first answer that the wristband is still
+// erasing after the pairing clear, while the sequence has not moved since.
+std::optional<int> stillClearingTicks;
 
 // The slots of a pairing list the check reads: those filled and, after the
 // pairing clear, the slot past them unless the list is full.
@@ -264,7 +267,7 @@ void startRead(InputReader& in) {
 
 void start(InputReader& in) {
     write = {};
-    stillClearingAnswers = 0;
+    stillClearingTicks.reset();
     const uint8_t mode = in.byte() % 3;
     const uint8_t flags = in.byte();
     WriteNameFlag = flags & 1;
@@ -526,19 +529,25 @@ void checkState(const Before& before, const Bytes& reply) {
     FUZZ_CHECK(DataLinkWait == 2 || DataLinkWait == 10 || DataLinkWait == 20);
     FUZZ_CHECK(LastKeyNumber == (LastReceivedCode & 0x0F));
     FUZZ_CHECK(d.ReadPhase <= 1);
-    for (int32_t index : {d.GlyphPairingIndex, d.TextPairingIndex, d.KeypadIndex, d.LabelGlyphIndex,
-                          d.KeyGlyphIndex, d.StaffGlyphIndex, d.CustomKeyIndex})
+    for (int32_t index : {d.GlyphPairingIndex, d.TextPairingIndex, d.KeypadIndex, d.LabelGlyphIndex, d.KeyGlyphIndex,
+                          d.StaffGlyphIndex, d.CustomKeyIndex})
         FUZZ_CHECK(index >= 0);
 
     // A step that leaves a running sequence where it stood counts towards
     // ending it, whatever the line brought: as a failed step, or, when the
     // wristband says it is still erasing after the pairing clear, as such an
-    // answer. Nothing keeps a sequence alive for ever without moving it.
+    // answer, the first of which begins a wait that nothing between the
+    // answers stretches. Nothing keeps a sequence alive for ever without
+    // moving it.
     const bool stillClearing = saysStillClearing(reply, before);
-    stillClearingAnswers = stillClearing ? stillClearingAnswers + 1 : 0;
-    FUZZ_CHECK(stillClearingAnswers <= datalink::MostStillBusyAnswers);
-    if (before.busy && DataLinkBusy && sequencePosition() == before.position)
+    if (stillClearingTicks) ++*stillClearingTicks;
+    if (stillClearing && !stillClearingTicks) stillClearingTicks = 0;
+    const bool waitedAMinute = stillClearingTicks && *stillClearingTicks >= datalink::MostStillBusyTicks;
+    const bool stood = before.busy && DataLinkBusy && sequencePosition() == before.position;
+    if (stood) {
         FUZZ_CHECK(stillClearing ? d.FailCount == 0 : d.FailCount == before.failCount + 1);
+        FUZZ_CHECK(!waitedAMinute);
+    }
 
     // A box only for a sequence that has just failed for the fifth time or
     // waited for the clear as long as it does, or for a write whose check
@@ -548,9 +557,9 @@ void checkState(const Before& before, const Bytes& reply) {
     FUZZ_CHECK(boxes <= 1);
     if (boxes == 1) {
         FUZZ_CHECK(before.busy && !DataLinkBusy && d.FailCount == 0 && d.WriteDone == 0);
-        FUZZ_CHECK(before.failCount == 4 || stillClearingAnswers == datalink::MostStillBusyAnswers ||
-                   isCheckStage(before.stage));
+        FUZZ_CHECK(before.failCount == 4 || waitedAMinute || isCheckStage(before.stage));
     }
+    if (!stood) stillClearingTicks.reset();
 
     // A write done has sent every frame of every stage on its path.
     if (d.WriteDone && !before.writeDone) {

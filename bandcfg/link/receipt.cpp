@@ -7,6 +7,8 @@
 #include "common/data_port.h"
 #include "common/messages.h"
 
+#include <optional>
+
 namespace datalink {
 
 namespace {
@@ -19,9 +21,16 @@ constexpr int kFailedStepsToAbort = 5;
 void abortSequence() {
     QZ274_info_class& d = DeviceImage;
     d.FailCount = 0;
-    memory().stillBusyAnswers = 0;
+    memory().stillBusyTicks.reset();
     DataLinkBusy = 0;
     if (d.CurrentCommand != 0) ShowMessage(MessageKind::LinkFailure, "数据写入失败", "Data  write failed");
+}
+
+// The wristband that says it is still at its frame has been waited for as
+// long as it is.
+bool waitedLongEnough() {
+    const std::optional<int>& waited = memory().stillBusyTicks;
+    return waited && *waited >= MostStillBusyTicks;
 }
 
 }  // namespace
@@ -51,21 +60,28 @@ Receipt receiveReply(Bytes& reply) {
     return reply.back() == Checksum8(reply.data(), bodySize) ? Receipt::Good : Receipt::Failed;
 }
 
+void countLinkTick() {
+    std::optional<int>& waited = memory().stillBusyTicks;
+    if (waited) ++*waited;
+}
+
 void countAcknowledgement() {
     DeviceImage.FailCount = 0;
-    memory().stillBusyAnswers = 0;
+    memory().stillBusyTicks.reset();
 }
 
 void countStillBusyAnswer() {
     DeviceImage.FailCount = 0;
-    if (++memory().stillBusyAnswers >= MostStillBusyAnswers) abortSequence();
+    std::optional<int>& waited = memory().stillBusyTicks;
+    if (!waited) waited = 0;
+    if (waitedLongEnough()) abortSequence();
 }
 
 void countFailedStep() {
     QZ274_info_class& d = DeviceImage;
     if (!DataLinkBusy) return;
     d.FailCount = static_cast<int8_t>(d.FailCount + 1);
-    if (d.FailCount >= kFailedStepsToAbort) abortSequence();
+    if (d.FailCount >= kFailedStepsToAbort || waitedLongEnough()) abortSequence();
 }
 
 }  // namespace datalink

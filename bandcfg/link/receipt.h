@@ -1,6 +1,7 @@
 #pragma once
-// Reading a reply off the line, and the counts that end a sequence: of failed
-// steps, and of answers that the wristband is still at the frame in flight.
+// Reading a reply off the line, and what ends a sequence that does not move:
+// failed steps in a row, and the wait for a wristband that says it is still
+// at the frame in flight.
 
 #include "bandcfg/link/frames.h"
 
@@ -17,18 +18,24 @@ enum class Receipt {
 Receipt receiveReply(Bytes& reply);
 
 // A wristband still erasing its lists after the pairing clear answers so,
-// and the clear goes again every 20 ticks. It is waited for up to this many
-// such answers in a row, a minute, which a real erase never takes: a
-// wristband that says so for longer will not finish.
-inline constexpr int MostStillBusyAnswers = 100;
+// and the clear goes again every 20 ticks. It is waited for up to a minute
+// of link ticks from its first such answer, whatever comes between (steps
+// without a reply, other replies, bad sums), which a real erase never takes:
+// a wristband that says so for longer will not finish. Ticks, not answers,
+// so that silences between the answers do not stretch the wait.
+inline constexpr int MostStillBusyTicks = 2000;  // 60 s of 30 ms ticks
+
+// A tick of the link: a wait for a wristband still at its frame runs on.
+void countLinkTick();
 
 // A step of a running sequence whose reply moved it on.
 void countAcknowledgement();
 // A step whose reply says the wristband is still at the frame in flight: no
-// failed step, yet the answer numbered MostStillBusyAnswers in a row ends
+// failed step; the first starts the wait, and one at its end or past it ends
 // the sequence as five failed steps do.
 void countStillBusyAnswer();
-// A failed step of a running sequence; the fifth in a row ends it, with the
+// A failed step of a running sequence; the fifth in a row ends it, and so
+// does one at the end of a wait for a wristband still at its frame, with the
 // failure box shown after the link has gone idle. Failed steps while idle
 // are not counted.
 void countFailedStep();

@@ -10,6 +10,7 @@ void moveTo(uint8_t stage) { DeviceImage.NextCommand = stage; }
 void endSequence() {
     DeviceImage.CurrentCommand = 0;
     DeviceImage.FailCount = 0;
+    memory().stillBusyTicks.reset();
     DataLinkBusy = 0;
 }
 

@@ -3,6 +3,7 @@
 // besides the device image, and what it shows.
 
 #include <cstdint>
+#include <optional>
 
 #include "bandcfg/link/frames.h"
 #include "bandcfg/link/write_path.h"
@@ -14,8 +15,8 @@ namespace datalink {
 // Moves the running sequence to the named stage; the sender sends its first
 // frame in this same step. The one way from a stage to the next.
 void moveTo(uint8_t stage);
-// The sequence is over, with no failed step left counted; the link goes back
-// to polling in this same step.
+// The sequence is over, with no failed step or wait left counted; the link
+// goes back to polling in this same step.
 void endSequence();
 
 // One list the check that ends a write reads back: the slots the write
@@ -48,8 +49,10 @@ struct SequenceMemory {
     WriteCheckPlan check;
     LastReadReply lastRead;
     WritePath writePath;
-    // Answers in a row that the wristband is still at the frame in flight.
-    int stillBusyAnswers = 0;
+    // Link ticks since the first answer that the wristband is still at the
+    // frame in flight; empty until one comes, and again once the sequence
+    // moves on or ends.
+    std::optional<int> stillBusyTicks;
 };
 SequenceMemory& memory();
 

@@ -195,8 +195,9 @@ constexpr OrderEntry kWriteOrder[] = {
     {CmdWritePairing, OnRecords},
     {CmdWriteLabelGlyphs, OnRecords},
     {CmdWriteKeypadInfo, OnRecords},
-    // Custom keys alone leave the pager ID as it was.
-    {CmdWritePagerId, OnRecords | OnPagerIdOnly},
+    // Every write gives the wristband its wearer's pager ID: one that kept an
+    // earlier wearer's would show the new name and miss every call to it.
+    {CmdWritePagerId},
     {CmdWriteCustomKey},
     {CmdWriteKeyGlyphs},
     {CmdWriteStaffName},

@@ -82,6 +82,9 @@ void endStaffGlyphs() {
 int StartImageWrite() {
     const QZ274_info_class& d = DeviceImage;
     datalink::WritePath path = datalink::writePathOf(datalink::writeCountsOf(d));
-    datalink::memory() = {.check = datalink::writeCheckPlanOf(d, path), .lastRead = {}, .writePath = std::move(path)};
+    datalink::memory() = {.check = datalink::writeCheckPlanOf(d, path),
+                          .lastRead = {},
+                          .writePath = std::move(path),
+                          .stillBusyTicks = {}};
     return datalink::startWrite();
 }

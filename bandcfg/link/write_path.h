@@ -1,10 +1,10 @@
 #pragma once
 // Which way a write goes, decided once from what the built image holds. With
 // pairing or keypad records the wristband's pairing list is cleared first;
-// with custom keys and nothing of those, its keys are cleared first and its
-// pager ID is left as it was; with neither, the pager ID is written. Every
-// way ends with the staff name when it was chosen, then with the check that
-// reads back what the write filled. The sequence, the check's plan and the
+// with custom keys and nothing of those, its keys are cleared first; with
+// neither, nothing is cleared. Every way writes the pager ID, and ends with
+// the staff name when it was chosen, then with the check that reads back
+// what the write filled. The sequence, the check's plan and the
 // older write of the hidden editor take the way from here, and so do the
 // tests and the fuzz target that expect a write's frames.
 

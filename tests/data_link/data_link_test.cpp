@@ -1,6 +1,7 @@
 #include "bandcfg/data_link.h"
 #include "bandcfg/device_image.h"
 #include "bandcfg/globals.h"
+#include "bandcfg/link/receipt.h"
 #include "bandcfg/link/sequence.h"
 #include "common/data_port.h"
 #include "common/language.h"
@@ -17,6 +18,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -111,18 +113,20 @@ TEST_F(DataLinkTest, WriteWithRecordsSendsEveryStageInOrder) {
     EXPECT_EQ(sim.received().back(), kPoll);
 }
 
-TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSkipsThePagerId) {
+TEST_F(DataLinkTest, WriteWithOnlyCustomKeysSendsThePagerIdAfterTheKeyClear) {
     QZ274_info_class& d = DeviceImage;
     fillPattern();
     d.CustomKeyCount = 1;
     d.KeyValues = {5, 0, 0, 0, 0};
     d.KeyGlyphBlocks = 2;
+    d.TargetPagerId = 0x0123;
     StartImageWrite();
 
     tickUntil([&] { return d.WriteDone == 1; }, 500);
     ASSERT_EQ(d.WriteDone, 1);
 
     EXPECT_EQ(sequenceFrames(), (std::vector<Bytes>{{0xA5, 0x20, 0x00, 0x00, 0xC5},
+                                                    dataFrame(0x26, {0x01, 0x23}),
                                                     dataFrame(0x23, customKeyData(0, 0x05)),
                                                     glyphBlock(0x24, d.KeyGlyphArea, 0),
                                                     glyphBlock(0x24, d.KeyGlyphArea, 1),
@@ -429,18 +433,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 // The replies to the clears, each read while the clear is in flight after
-// three failed steps. The pairing clear's status 0 moves the write on; any
-// other status is a wristband still erasing its lists: an answer, and the
+// three failed steps, with the wait for a wristband still erasing already
+// running as long as the case says, or not yet begun. The pairing clear's
+// status 0 moves the write on; any other status is a wristband still
+// erasing its lists: an answer, the first of which begins the wait, and the
 // clear goes again. A pairing clear reply without a status says nothing and
-// is a failed step. The custom key clear reports no status: any reply of its
-// command moves the write on.
+// is a failed step. Whatever the reply, the write ends with the failure box
+// at the step a minute of ticks into the wait; a clear that comes done then
+// still moves it on. The custom key clear reports no status: any reply of
+// its command moves the write on.
 struct ClearReply {
     const char* name;
-    uint16_t textPairings;  // otherwise a write of one custom key
+    uint16_t textPairings;            // otherwise a write of one custom key
+    std::optional<int> waitedBefore;  // ticks into the wait as the clear goes out
     Bytes reply;
     uint8_t stageAfter;
     int8_t failCount;
-    int stillBusyAnswers;
+    std::optional<int> waitedAfter;
+    bool ends;  // with the failure box
 };
 
 void PrintTo(const ClearReply& c, std::ostream* os) { *os << c.name; }
@@ -455,25 +465,46 @@ TEST_P(ClearReplies, MoveTheWriteOnOrKeepItWaiting) {
     StartImageWrite();
     tick();  // the clear goes out
     DeviceImage.FailCount = 3;
-    datalink::memory().stillBusyAnswers = 7;
+    datalink::memory().stillBusyTicks = c.waitedBefore;
     sim.sendRaw(c.reply);
     for (int i = 0; i < 20; ++i) tick();  // its reply falls due
 
     EXPECT_EQ(DeviceImage.CurrentCommand, c.stageAfter);
     EXPECT_EQ(DeviceImage.FailCount, c.failCount);
-    EXPECT_EQ(datalink::memory().stillBusyAnswers, c.stillBusyAnswers);
-    EXPECT_EQ(DataLinkBusy, 1);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(datalink::memory().stillBusyTicks, c.waitedAfter);
+    EXPECT_EQ(DataLinkBusy, c.ends ? 0 : 1);
+    EXPECT_EQ(boxes.size(), c.ends ? 1u : 0u);
+    if (c.ends && !boxes.empty()) {
+        EXPECT_EQ(boxes[0].text, "Data  write failed");
+    }
 }
+
+constexpr int kMinute = datalink::MostStillBusyTicks;
+const Bytes kCleared = dataFrame(0x10, {0x00});
+const Bytes kNotCleared = dataFrame(0x10, {0x01});
+const Bytes kNoStatus = dataFrame(0x10, {});
 
 INSTANTIATE_TEST_SUITE_P(
     Write, ClearReplies,
-    ::testing::Values(ClearReply{"PairingCleared", 1, dataFrame(0x10, {0x00}), CmdWritePairing, 0, 0},
-                      ClearReply{"PairingStillErasing", 1, dataFrame(0x10, {0x01}), CmdClearPairing, 0, 8},
-                      ClearReply{"PairingStillErasingOtherStatus", 1, dataFrame(0x10, {0xFF, 0x00}), CmdClearPairing,
-                                 0, 8},
-                      ClearReply{"PairingReplyWithoutStatus", 1, dataFrame(0x10, {}), CmdClearPairing, 4, 7},
-                      ClearReply{"CustomKeysWithAnyStatus", 0, dataFrame(0x20, {0x01}), CmdWriteCustomKey, 0, 0}),
+    ::testing::Values(
+        ClearReply{"PairingCleared", 1, 100, kCleared, CmdWritePairing, 0, std::nullopt, false},
+        ClearReply{"PairingStillErasingBeginsTheWait", 1, std::nullopt, kNotCleared, CmdClearPairing, 0, 0, false},
+        ClearReply{"PairingStillErasing", 1, 100, kNotCleared, CmdClearPairing, 0, 120, false},
+        ClearReply{"PairingStillErasingOtherStatus", 1, 100, dataFrame(0x10, {0xFF, 0x00}), CmdClearPairing, 0, 120,
+                   false},
+        ClearReply{"PairingReplyWithoutStatus", 1, 100, kNoStatus, CmdClearPairing, 4, 120, false},
+        ClearReply{"PairingReplyWithoutStatusBeginsNoWait", 1, std::nullopt, kNoStatus, CmdClearPairing, 4,
+                   std::nullopt, false},
+        ClearReply{"PairingStillErasingJustShortOfAMinute", 1, kMinute - 21, kNotCleared, CmdClearPairing, 0,
+                   kMinute - 1, false},
+        ClearReply{"PairingStillErasingAtAMinute", 1, kMinute - 20, kNotCleared, CmdClearPairing, 0, std::nullopt,
+                   true},
+        ClearReply{"PairingReplyWithoutStatusAtAMinute", 1, kMinute - 20, kNoStatus, CmdClearPairing, 0, std::nullopt,
+                   true},
+        ClearReply{"PairingClearedAtAMinute", 1, kMinute - 20, kCleared, CmdWritePairing, 0, std::nullopt, false},
+        // Custom keys alone: the pager ID follows the key clear.
+        ClearReply{"CustomKeysWithAnyStatus", 0, std::nullopt, dataFrame(0x20, {0x01}), CmdWritePagerId, 0,
+                   std::nullopt, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A late repeat of the acknowledgement before, then the real one: the write

@@ -2,9 +2,11 @@
 // "not cleared": the clear goes again every 20 ticks until it answers
 // "cleared", with the link shown on line and the progress bar in sight
 // meanwhile, and the write then goes on to its end. One that never finishes
-// is given up after a minute of clears, with the failure box shown once the
-// link has gone idle. Driven tick by tick on the program's own timings, and
-// through the real event loop with the real timers and real boxes.
+// is given up a minute after its first "not cleared", whether it answers
+// every clear so or falls silent between the answers, with the failure box
+// shown once the link has gone idle. Driven tick by tick on the program's
+// own timings, and through the real event loop with the real timers and
+// real boxes.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +17,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bandcfg/link/receipt.h"
@@ -37,19 +41,44 @@ constexpr int kForEver = 1 << 30;
 struct StillClearing {
     const char* name;
     int notCleared;  // "not cleared" answers before "cleared"
+    int silences;    // clears left unanswered after each "not cleared"
     std::string outcome;
 };
 
 void PrintTo(const StillClearing& c, std::ostream* os) { *os << c.name; }
 
 const auto kCases = testing::Values(
-    StillClearing{"OnceThenCleared", 1, kSucceeded}, StillClearing{"FiveTimesThenCleared", 5, kSucceeded},
-    StillClearing{"ThirtyTimesThenCleared", 30, kSucceeded}, StillClearing{"EightyTimesThenCleared", 80, kSucceeded},
-    StillClearing{"ForEver", kForEver, kFailed});
+    StillClearing{"OnceThenCleared", 1, 0, kSucceeded}, StillClearing{"FiveTimesThenCleared", 5, 0, kSucceeded},
+    StillClearing{"ThirtyTimesThenCleared", 30, 0, kSucceeded},
+    StillClearing{"EightyTimesThenCleared", 80, 0, kSucceeded}, StillClearing{"ForEver", kForEver, 0, kFailed},
+    StillClearing{"ForEverWithFourSilencesBetween", kForEver, 4, kFailed});
 
-// The clears a write sends: one for each "not cleared" and the one answered
-// "cleared", or as many as are waited for.
-int clearsSent(const StillClearing& c) { return std::min(c.notCleared + 1, datalink::MostStillBusyAnswers); }
+// The clear goes again every 20 ticks of 30 ms, answered or not.
+constexpr int kTicksBetweenClears = 20;
+
+// The clears a write sends: one for each "not cleared", each silence after
+// it and the one answered "cleared"; or, for a wristband that never
+// finishes, the one first answered "not cleared" and those of the minute
+// after that answer.
+int clearsSent(const StillClearing& c) {
+    if (c.outcome == kFailed) return 1 + datalink::MostStillBusyTicks / kTicksBetweenClears;
+    return c.notCleared * (c.silences + 1) + 1;
+}
+
+// The wristband answers "not cleared" as many times as the case says, and
+// after each such answer leaves as many clears unanswered; `atClear` runs as
+// each clear arrives.
+void answerClearsAsIn(fixtures::SimulatedWristband& band, const StillClearing& c, std::function<void()> atClear) {
+    band.setClearBusyReplies(c.notCleared);
+    band.onFrame = [&band, silences = c.silences, atClear = std::move(atClear),
+                    clears = 0](const Bytes& frame) mutable {
+        const bool clear = frame[1] == 0x10;
+        band.setSilent(clear && clears % (silences + 1) != 0);
+        if (!clear) return;
+        ++clears;
+        atClear();
+    };
+}
 
 long clearsIn(const std::vector<Bytes>& frames) {
     return std::count(frames.begin(), frames.end(), Bytes{0xA5, 0x10, 0x00, 0x00, 0xB5});
@@ -162,30 +191,44 @@ class StillClearingTicks : public TimedWrite, public testing::WithParamInterface
 TEST_P(StillClearingTicks, TheClearIsWaitedForWithTheLinkShownLive) {
     const StillClearing& c = GetParam();
     openOnLine();
-    band->setClearBusyReplies(c.notCleared);
+    long firstAnswerMs = -1;
+    answerClearsAsIn(*band, c, [&] {
+        if (firstAnswerMs < 0) firstAnswerMs = nowMs;
+    });
     bool busyUnderTheBox = true;
-    boxes.whileOpen = [&](const ui::MessageBoxCall&) { busyUnderTheBox = DataLinkBusy; };
+    long boxMs = -1;
+    boxes.whileOpen = [&](const ui::MessageBoxCall&) {
+        busyUnderTheBox = DataLinkBusy;
+        boxMs = nowMs;
+    };
     const std::vector<Display> whileClearing = writeToTheEnd();
 
     ASSERT_EQ(boxes.texts(), std::vector<std::string>{c.outcome});
     EXPECT_EQ(clearsIn(band->received()), clearsSent(c));
-    EXPECT_EQ(mostFailed, 0) << "a wristband that answers fails no step";
+    EXPECT_EQ(mostFailed, c.silences) << "the only failed steps are the silences between the answers";
     EXPECT_FALSE(whileClearing.empty());
-    EXPECT_EQ(shortOfLive(whileClearing), "") << "the link is shown live while the clear is waited for";
+    if (c.silences == 0) {
+        EXPECT_EQ(shortOfLive(whileClearing), "") << "the link is shown live while the clear is waited for";
+    }
     if (c.outcome == kFailed) {
         EXPECT_EQ(boxes.boxes[0].caption, "Communication error");
         EXPECT_FALSE(busyUnderTheBox) << "the box comes once the link has gone idle";
         EXPECT_EQ(DeviceImage.WriteDone, 0);
         EXPECT_TRUE(band->held().textPairings.empty()) << "nothing written after a clear never done";
+        // The first answer is read with the next step, a clear's wait after
+        // the wristband gave it, and the minute runs from there.
+        EXPECT_GE(boxMs - firstAnswerMs, 60000) << "the wait runs a minute from the first \"not cleared\"";
+        EXPECT_LE(boxMs - firstAnswerMs, 61000) << "the wait ends a minute after the first \"not cleared\"";
     } else {
         EXPECT_EQ(band->held().textPairings.size(), 1u);
         EXPECT_EQ(band->held().glyphPairings.size(), 1u);
         EXPECT_EQ(band->held().pagerId, 12);
     }
     std::printf(
-        "[ time     ] %s: %d clears, %.1f s on the program's clock to the end of the clear, %.1f s to "
-        "the box\n",
-        c.name, clearsSent(c), ((clearedMs < 0 ? nowMs : clearedMs) - startMs) / 1000.0, (nowMs - startMs) / 1000.0);
+        "[ time     ] %s: %d clears, %.1f s on the program's clock to the end of the clear, %.1f s from the "
+        "first \"not cleared\" to the box\n",
+        c.name, clearsSent(c), ((clearedMs < 0 ? nowMs : clearedMs) - startMs) / 1000.0,
+        (boxMs - firstAnswerMs) / 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Write, StillClearingTicks, kCases,
@@ -223,6 +266,11 @@ TEST_F(TimedWrite, AWristbandFallenSilentAtTheClearShowsOffLine) {
 
 // ------------------------------------------------------------ the real loop
 
+// How much later than their time the link's ticks of a minute may come all
+// told on a loaded machine, where a tick the loop could not run in time is
+// not made up.
+constexpr qint64 kLateTicksMs = 4000;
+
 class StillClearingLive : public LiveWristbandWindow, public testing::WithParamInterface<StillClearing> {
 protected:
     void SetUp() override {
@@ -238,10 +286,18 @@ protected:
 
 TEST_P(StillClearingLive, TheClearIsWaitedForWithTheLinkShownLive) {
     const StillClearing& c = GetParam();
-    band.setClearBusyReplies(c.notCleared);
+    QElapsedTimer clock;
+    qint64 firstAnswerMs = -1;
+    answerClearsAsIn(band, c, [&] {
+        if (firstAnswerMs < 0) firstAnswerMs = clock.elapsed();
+    });
     testsupport::RealMessageBoxes boxes{200};
     bool busyUnderTheBox = true;
-    boxes.whileOpen = [&](QMessageBox*) { busyUnderTheBox = DataLinkBusy; };
+    qint64 boxMs = -1;
+    boxes.whileOpen = [&](QMessageBox*) {
+        busyUnderTheBox = DataLinkBusy;
+        boxMs = clock.elapsed();
+    };
 
     // What the window shows, looked at every 10 ms while the clear is waited for.
     std::vector<Display> whileClearing;
@@ -255,7 +311,6 @@ TEST_P(StillClearingLive, TheClearIsWaitedForWithTheLinkShownLive) {
     form->SpeedButton5->click();
     TForm11* dialog = writetest::shownDialog<TForm11>();
     ASSERT_NE(dialog, nullptr);
-    QElapsedTimer clock;
     clock.start();
     dialog->BitBtn5->click();
     qint64 clearedMs = -1;
@@ -270,13 +325,23 @@ TEST_P(StillClearingLive, TheClearIsWaitedForWithTheLinkShownLive) {
 
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{c.outcome});
     EXPECT_EQ(clearsIn(band.received()), clearsSent(c));
-    EXPECT_EQ(shortOfLive(whileClearing), "") << "the link is shown live while the clear is waited for";
+    if (c.silences == 0) {
+        EXPECT_EQ(shortOfLive(whileClearing), "") << "the link is shown live while the clear is waited for";
+    }
     if (c.outcome == kFailed) {
         EXPECT_EQ(boxes.titles(), std::vector<std::string>{"Communication error"});
         EXPECT_FALSE(busyUnderTheBox) << "the box comes once the link has gone idle";
+        // The wait counts the link's ticks; each comes no sooner than its
+        // time, so the box never comes early, and on a loaded machine late
+        // by what the ticks lagged.
+        EXPECT_GE(boxMs - firstAnswerMs, 60000) << "the wait runs a minute from the first \"not cleared\"";
+        EXPECT_LE(boxMs - firstAnswerMs, 61000 + kLateTicksMs)
+            << "the wait ends a minute after the first \"not cleared\"";
     }
-    std::printf("[ time     ] %s: %d clears, %.1f s to the end of the clear, %.1f s to the box\n", c.name,
-                clearsSent(c), clearedMs / 1000.0, clock.elapsed() / 1000.0);
+    std::printf(
+        "[ time     ] %s: %d clears, %.1f s to the end of the clear, %.1f s from the first \"not cleared\" to the "
+        "box\n",
+        c.name, clearsSent(c), clearedMs / 1000.0, (boxMs - firstAnswerMs) / 1000.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Write, StillClearingLive, kCases, [](const auto& row) { return std::string(row.param.name); });

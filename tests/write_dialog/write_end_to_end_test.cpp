@@ -1,11 +1,20 @@
 // A wristband written end to end: the real windows, the store, the data link
-// on a pseudo-terminal and a simulated wristband answering every frame.
+// on a pseudo-terminal and a simulated wristband answering every frame;
+// driven tick by tick, and through the real event loop with the real timers
+// and real boxes.
 
+#include <QTest>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "real_message_boxes.h"
+#include "tests/bandcfg_main_window/live_wristband_window.h"
 #include "write_fixture.h"
 
 namespace {
@@ -159,8 +168,10 @@ TEST_F(WriteEndToEndTest, AnImageThatJustFitsIsWrittenWhole) {
 }
 
 // The two ways of a write without pairing or keypad records: custom keys
-// alone clear and write the keys and leave the pager ID; with nothing at all
-// only the pager ID goes. Either ends with the staff name and the check.
+// alone clear the keys, then write the pager ID, the keys and their glyphs;
+// with nothing at all only the pager ID goes. Either ends with the staff name
+// and the check, and either leaves the wearer's pager ID on a wristband that
+// held an earlier wearer's.
 struct WayCase {
     const char* name;
     std::vector<std::string> store;
@@ -181,9 +192,11 @@ TEST_P(WriteWays, SendWhatTheirPathSays) {
     const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
 
     fixtures::SimulatedWristband band(line);
+    band.setPagerId(7);
     runWriteToTheEnd(band);
 
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    EXPECT_EQ(band.held().pagerId, 12);
     std::vector<Bytes> frames = band.received();
     while (!frames.empty() && frames.back() == kPoll) frames.pop_back();
     ASSERT_EQ(shapeOf(frames), GetParam().shape);
@@ -196,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {"UPDATE Key_Table SET 键名='呼叫', 键值='5' WHERE 键号='A'",
                              "UPDATE Key_Table SET 键名='Help', 键值='A' WHERE 键号='C'"},
                             {{0x20, 0},
+                             {0x26, 2},
                              {0x23, 0x0F},
                              {0x23, 0x0F},
                              {0x24, 0x102},  // 呼叫
@@ -207,5 +221,65 @@ INSTANTIATE_TEST_SUITE_P(
                              {0x22, 4}}},
                     WayCase{"PagerIdOnly", {}, {{0x26, 2}, {0x36, 0x0A}, {0x34, 0x102}, {0x34, 0x102}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// ------------------------------------------------------------ the real loop
+
+// A frame as a line of the test's output: its command byte and what it
+// carries, a glyph block by its number alone.
+std::string described(const Bytes& frame) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X:", frame[1]);
+    std::string line = text;
+    const size_t length = frame.size() - 5;
+    for (size_t i = 4; i < frame.size() - 1 && i < 4 + (length > 0x100 ? 1 : length); ++i) {
+        std::snprintf(text, sizeof text, " %02X", frame[i]);
+        line += text;
+    }
+    if (length > 0x100) line += " (a glyph block of 256 bytes)";
+    return line;
+}
+
+// A wristband that holds an earlier wearer's pager ID, written with custom
+// key values and no callers or keypads, answers to its new wearer's pager ID.
+class KeysOnlyWriteLive : public LiveWristbandWindow {
+protected:
+    void SetUp() override {
+        ResetStaffComboNames();
+        openLiveWindow({"INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')",
+                        "UPDATE Key_Table SET 键名='呼叫', 键值='5' WHERE 键号='A'",
+                        "UPDATE Key_Table SET 键名='Help', 键值='A' WHERE 键号='C'"});
+    }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TForm11*>(w)) delete w;
+        LiveWristbandWindow::TearDown();
+    }
+};
+
+TEST_F(KeysOnlyWriteLive, GivesTheWristbandItsWearersPagerId) {
+    band.setPagerId(7);
+    testsupport::RealMessageBoxes boxes{200};
+    form->SpeedButton5->click();
+    TForm11* dialog = writetest::shownDialog<TForm11>();
+    ASSERT_NE(dialog, nullptr);
+    const size_t framesBefore = band.received().size();
+    dialog->BitBtn5->click();
+    const auto image = std::make_unique<QZ274_info_class>(DeviceImage);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1 && boxes.openNow() == 0; }, 30000))
+        << "the write ended";
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    EXPECT_EQ(band.held().pagerId, 12);
+    // What the write sent: from its first frame to the idle frames after it.
+    std::vector<Bytes> frames(band.received().begin() + static_cast<long>(framesBefore), band.received().end());
+    const auto first =
+        std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] != 0x01 && f[1] != 0x28; });
+    frames.erase(frames.begin(), first);
+    while (!frames.empty() && (frames.back()[1] == 0x01 || frames.back()[1] == 0x28)) frames.pop_back();
+    EXPECT_EQ(frames, writetest::framesOfImage(*image, Bytes{0xCD, 0xF5, 0xB7, 0xBC, 0, 0, 0, 0, 0, 0}));
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(frames[1], (Bytes{0xA5, 0x26, 0x00, 0x02, 0x00, 0x0C, 0xD9})) << "the pager ID after the key clear";
+    for (const Bytes& frame : frames) std::printf("[ frame    ] %s\n", described(frame).c_str());
+}
 
 }  // namespace
