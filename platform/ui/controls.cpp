@@ -156,9 +156,13 @@ void Edit::admitArrival(QString& text, int& cursor) {
     if (end < text.size() && text[end].isLowSurrogate() && !text[end - 1].isHighSurrogate()) ++end;
 
     const QString arrived = admitted(text.mid(shared, end - shared));
-    text = text.left(shared) + arrived + text.mid(end);
+    const QString made = text.left(shared) + arrived + text.mid(end);
+    // Qt hands back at once a text that was changed here, and never one that
+    // was not: remembered, that one would let a later arrival of the same
+    // text pass unchecked.
+    if (made != text) admittedText_ = made;
+    text = made;
     cursor = static_cast<int>(shared + arrived.size());
-    admittedText_ = text;
 }
 
 QString Edit::admitted(const QString& arrived) {

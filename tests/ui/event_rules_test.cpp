@@ -241,6 +241,15 @@ void textBroughtInPassesTheKeyPressHandler() {
         arrival.bring(plain, "b!a\r\n\x7f\u0085中\t");
         EXPECT_EQ(plain->text(), "b!a中\t1\n") << "a box without a key filter takes the text as it comes, "
                                                   "all but its control characters";
+
+        // What the box held after an arrival, brought in again whole, meets the same rule.
+        plain->setText("\t1\n");
+        plain->setCursorPosition(0);
+        arrival.bring(plain, "b");
+        EXPECT_EQ(plain->text(), "b\t1\n");
+        plain->setText("");
+        arrival.bring(plain, "b\t1\n");
+        EXPECT_EQ(plain->text(), "b1");
     }
 }
 
