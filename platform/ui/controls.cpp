@@ -108,10 +108,34 @@ void Edit::setText(const std::string& text) {
     });
 }
 
+namespace {
+
+// Line breaks, tabs, DEL and the other control characters: no key types them
+// into a one-line box.
+bool typesNoText(char32_t c) { return QChar::category(c) == QChar::Other_Control; }
+
+// The characters of a text; half of a character (a surrogate without its
+// other half) is none and is left out.
+std::u32string wholeCharacters(const QString& text) {
+    std::u32string out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            out += QChar::surrogateToUcs4(unit, text[++i]);
+        else if (!unit.isSurrogate())
+            out += unit.unicode();
+    }
+    return out;
+}
+
+}  // namespace
+
 // What a change brought in ends at the cursor: the text after the cursor was
 // there before, and so was the longest beginning the text shares with what
 // was there, up to the cursor. Every way in leaves the cursor there: typing,
-// pasting, dropping, an input method's commit.
+// pasting, dropping, an input method's commit. A replacement of half a
+// character (an input method or an accessibility client may count UTF-16
+// units) leaves the other half beside what came in; it goes with it.
 void Edit::admitArrival(QString& text, int& cursor) {
     if (settingText_) {
         settingText_ = false;
@@ -128,21 +152,27 @@ void Edit::admitArrival(QString& text, int& cursor) {
     while (shared < sharedLimit && text[shared] == settled_[shared]) ++shared;
     if (shared > 0 && text[shared - 1].isHighSurrogate()) --shared;  // never half a character
     if (shared >= cursor) return;
+    qsizetype end = cursor;
+    if (end < text.size() && text[end].isLowSurrogate() && !text[end - 1].isHighSurrogate()) ++end;
 
-    const QString arrived = admitted(text.mid(shared, cursor - shared));
-    text = text.left(shared) + arrived + text.mid(cursor);
+    const QString arrived = admitted(text.mid(shared, end - shared));
+    const QString made = text.left(shared) + arrived + text.mid(end);
+    // Qt hands back at once a text that was changed here, and never one that
+    // was not: remembered, that one would let a later arrival of the same
+    // text pass unchecked.
+    if (made != text) admittedText_ = made;
+    text = made;
     cursor = static_cast<int>(shared + arrived.size());
-    admittedText_ = text;
 }
 
 QString Edit::admitted(const QString& arrived) {
     QString out;
-    for (char32_t c : arrived.toUcs4()) {
+    for (char32_t c : wholeCharacters(arrived)) {
+        if (typesNoText(c)) continue;
         if (upperCase_) c = QChar::toUpper(c);
         if (onKeyPress && !typing_) {
-            if (c < 0x20 || c == 0x7F) continue;
             dispatch(this, [&] { onKeyPress(c); });
-            if (c < 0x20) continue;  // dropped, or turned into a key that types no text
+            if (typesNoText(c)) continue;  // dropped (0), or turned into a key that types no text
         }
         out.append(QString::fromUcs4(&c, 1));
     }
@@ -159,7 +189,7 @@ char32_t typedCharacter(const QKeyEvent* event) {
     QString t = event->text();
     if (t.isEmpty()) return 0;
     char32_t c = t.toUcs4().value(0);
-    return c >= 0x20 && c != 0x7F ? c : 0;
+    return typesNoText(c) ? 0 : c;
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 //   code; its key-press event sees each typed character first and may replace
 //   or drop it, and so it sees every character the user brings in some other
 //   way (pasted, dropped, committed by an input method) before the change
-//   event does; text set by code does not pass through it;
+//   event does; no box, with a key-press event or without, takes a control
+//   character (line break, tab, DEL, ...) brought in that way, which no key
+//   types into it; text set by code does not pass through these and stays as
+//   it is;
 // - checking an unchecked radio button, by the user or by code, runs its click
 //   handler; a combo box's change event runs only on the user's choice;
 // - setting a text to the value it already has repaints nothing;
@@ -79,7 +82,8 @@ void setTextColor(QWidget* widget, uint32_t rgb);
 void setTabOrder(std::initializer_list<QWidget*> order);
 
 // An edit box. Its text has no length limit of its own: each box's input
-// rule is the only limit.
+// rule is the only limit. Whatever the user brings in, it holds whole
+// characters only, and no control character.
 class Edit : public QLineEdit {
 public:
     explicit Edit(QWidget* parent);
@@ -93,8 +97,8 @@ public:
     Handler onChange;
     // Sees each typed character before it is inserted; a box that has one
     // takes nothing from the user that did not pass it. Characters that
-    // arrive some other way pass it one by one, as if typed; control
-    // characters among them, which no key types into a box, are dropped.
+    // arrive some other way pass it one by one, as if typed, once their
+    // control characters are dropped.
     KeyHandler onKeyPress;
     Handler onMouseDown;
 

@@ -135,6 +135,22 @@ TEST_F(KeypadDialogTest, StoredValuesThatBreakARuleAreCorrectedAsTheDialogOpens)
               (std::vector<std::string>{"1-999 only", "up to 4 Chinese characters,up to 9 numbers and letters"}));
 }
 
+// A stored keypad ID that is too long and holds more than digits is cut to its
+// digits first and then reset: one box, not one for each step.
+TEST_F(KeypadDialogTest, AStoredIdTooLongWithANonDigitGivesOneBoxAsTheDialogOpens) {
+    for (const char* stored : {"1234 ", "12a34"}) {
+        SCOPED_TRACE(stored);
+        prepare(std::string("delete from KB_Table; insert into KB_Table values('") + stored + "','Desk')");
+        boxes.boxes.clear();
+        TForm8* d = openEdit(0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Edit1->text(), "001");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        expectBox(0, "1-999 only", "输入限制", Buttons::Ok, Icon::None);
+        d->BitBtn1->click();
+    }
+}
+
 TEST_F(KeypadDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
     prepare("insert into KB_Table values('1','Desk')");
     TForm8* d = openEdit(0);

@@ -2,8 +2,10 @@
 // an input method) obeys the box's rules as typed text does: a pager ID or a
 // keypad ID holds one to three digits before it can be stored, and a name box
 // with the name key filter takes pasted names upper case and without
-// punctuation. A stored ID that breaks the rule is corrected as its edit
-// dialog opens, while the lists show exactly what the store holds.
+// punctuation. No box, with a rule or without, takes a control character that
+// way (a line break would reach the list and the wristband), nor keeps half a
+// character. A stored ID that breaks the rule is corrected as its edit dialog
+// opens, while the lists show exactly what the store holds.
 
 #include <functional>
 
@@ -125,6 +127,81 @@ TEST_F(RecordDialogsTest, NamesBroughtInWithoutTypingPassTheNameKeyFilter) {
             EXPECT_EQ(keyName->text(), "XY中");
         }
     }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Every box of the staff dialog, with each kind of rule or none: the name
+// (length rule), the pager ID (key filter and ID rule), the staff code (a key
+// handler that changes nothing), the remark and "other" (no rule at all); and
+// a key name on the key value tab (name key filter), stored when its slot
+// learns a key.
+TEST_F(RecordDialogsTest, ControlCharactersBroughtInWithoutTypingReachNoBoxAndNoStore) {
+    struct Case {
+        const char* name;
+        const char* leading;
+        const char* between;
+        const char* trailing;
+    };
+    const Case cases[] = {
+        {"LF", "", "\n", ""},         {"CR", "", "\r", ""},           {"CR LF", "", "\r\n", ""},
+        {"TAB", "", "\t", ""},        {"DEL", "", "\x7f", ""},        {"NEL (C1)", "", "\u0085", ""},
+        {"leading LF", "\n", "", ""}, {"trailing TAB", "", "", "\t"}, {"leading CSI (C1)", "\u009b", "", ""},
+    };
+    LanguageFlag = 1;
+    for (const Arrival& arrival : testsupport::Arrivals) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << arrival.name << ", " << c.name);
+            const auto bring = [&](ui::Edit* box, const std::string& first, const std::string& second) {
+                arrival.bring(box, c.leading + first + c.between + second + c.trailing);
+            };
+            prepare("delete from STUFF_Table");
+            form->BitBtn1->click();
+            TForm4* d = shownDialog<TForm4>();
+            ASSERT_NE(d, nullptr);
+            bring(d->Edit1, "A", "B");
+            bring(d->Edit2, "1", "2");
+            bring(d->Edit3, "C", "1");
+            bring(d->Edit4, "早", "班");
+            bring(d->Edit5, "x", "y");
+            EXPECT_EQ(d->Edit1->text(), "AB");
+            EXPECT_EQ(d->Edit2->text(), "12");
+            EXPECT_EQ(d->Edit3->text(), "C1");
+            EXPECT_EQ(d->Edit4->text(), "早班");
+            EXPECT_EQ(d->Edit5->text(), "xy");
+            d->BitBtn5->click();
+            EXPECT_EQ(rows("select * from STUFF_Table"), (Rows{{"AB", "12", "C1", "Male", "早班", "xy"}}));
+
+            ui::Edit* keyName = form->KeyNameEdits[0];
+            keyName->setText("");
+            bring(keyName, "k", "1");
+            EXPECT_EQ(keyName->text(), "K1");
+            form->KeySlotRadios[0]->click();
+            LastReceivedCode = 0x00ABCDE5;
+            form->Timer6Timer();
+            EXPECT_EQ(rows("select 键名, 键值 from Key_Table where 键号='A'"), (Rows{{"K1", "5"}}));
+            form->KeyClearButtons[0]->click();
+        }
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A character of two UTF-16 units replaced by one that shares its first unit
+// (U+1F600 by U+1F601), or half of it replaced, leaves no half behind in the
+// box or in the store.
+TEST_F(RecordDialogsTest, AReplacedCharacterLeavesNoHalfInTheStore) {
+    form->BitBtn1->click();
+    TForm4* d = shownDialog<TForm4>();
+    ASSERT_NE(d, nullptr);
+    d->Edit2->setText("1");
+    const std::pair<ui::Edit*, int> replaced[] = {{d->Edit1, 2}, {d->Edit4, 1}, {d->Edit5, 2}};
+    for (auto [box, length] : replaced) {
+        box->setText("a😀b");
+        box->setSelection(1, length);
+        testsupport::pasteText(box, "😁");
+        EXPECT_EQ(box->text(), "a😁b");
+    }
+    d->BitBtn5->click();
+    EXPECT_EQ(rows("select 姓名, 备注, 其它 from STUFF_Table"), (Rows{{"a😁b", "a😁b", "a😁b"}}));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

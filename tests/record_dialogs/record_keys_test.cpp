@@ -262,6 +262,29 @@ TEST_F(RecordKeysTest, AStaffEditWhoseCallersWouldTakeAnotherCallersPairIsRefuse
     EXPECT_EQ(rows("select 手环ID from STUFF_Table"), (Rows{{"7"}, {"5"}}));
 }
 
+// Only the callers that move with the edited staff member can clash: a
+// namesake's caller, which stays where it is, is none of them, even where the
+// same caller ID is bound at the new pager ID to someone else.
+TEST_F(RecordKeysTest, AStaffEditIsNotRefusedForANamesakesCallers) {
+    prepare(
+        "insert into STUFF_Table values('Ann','3','C1','男','',''),('Ann','4','C2','男','',''),"
+        "('Bob','7','C3','男','','');"
+        "insert into Call_Table values('HALL','11110000','Ann','4'),('HALL','11110000','Bob','7')");
+    tickOnly(*form->ListView1, 0);
+    form->BitBtn2->click();
+    TForm4* d = shownDialog<TForm4>();
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->Edit3->text(), "C1");
+    d->Edit2->setText("7");
+    d->BitBtn5->click();
+
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(rows("select 姓名, 手环ID, 员工编号 from STUFF_Table order by 员工编号"),
+              (Rows{{"Ann", "7", "C1"}, {"Ann", "4", "C2"}, {"Bob", "7", "C3"}}));
+    EXPECT_EQ(rows("select 呼叫器ID, 员工, 手环ID from Call_Table order by 员工"),
+              (Rows{{"11110000", "Ann", "4"}, {"11110000", "Bob", "7"}}));
+}
+
 // The look for a clash and the writes are one transaction: a clashing row
 // that another program commits while the dialog waits for the store is seen.
 TEST_F(RecordKeysTest, AClashCommittedWhileTheDialogWaitsForTheStoreIsRefused) {

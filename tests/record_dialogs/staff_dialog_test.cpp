@@ -203,6 +203,23 @@ TEST_F(StaffDialogTest, AStoredValueThatBreaksARuleIsCorrectedAsTheDialogOpens) 
               (std::vector<std::string>{"up to 5 Chinese characters,up to 10 numbers and letters", "1-999 only"}));
 }
 
+// A stored pager ID that is too long and holds more than digits is cut to its
+// digits first and then reset: one box, not one for each step.
+TEST_F(StaffDialogTest, AStoredPagerIdTooLongWithANonDigitGivesOneBoxAsTheDialogOpens) {
+    for (const char* stored : {"1234 ", "12a34"}) {
+        SCOPED_TRACE(stored);
+        prepare(std::string("delete from STUFF_Table; insert into STUFF_Table values('Ann','") + stored +
+                "','C1','男','','')");
+        boxes.boxes.clear();
+        TForm4* d = openEdit(0);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Edit2->text(), "001");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        expectBox(0, "1-999 only", "输入限制", Buttons::Ok, Icon::None);
+        d->BitBtn1->click();
+    }
+}
+
 TEST_F(StaffDialogTest, CancelAndTheCloseBoxStoreNothingAndEnableTheMainWindow) {
     prepare("insert into STUFF_Table values('Ann','3','C1','男','','')");
     TForm4* d = openEdit(0);

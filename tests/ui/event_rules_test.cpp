@@ -208,8 +208,9 @@ void keyPressReplacesAndDrops() {
 
 // Text the user brings in without typing it passes the key-press handler
 // character by character, as if typed, before the change event sees it; the
-// control characters among it, which no key types into a box, are dropped.
-// What was there before stays as it was, and text set by code passes unchanged.
+// control characters among it, which no key types into a box, are dropped
+// before the handler sees them, and in a box without a handler too. What was
+// there before stays as it was, and text set by code passes unchanged.
 void textBroughtInPassesTheKeyPressHandler() {
     auto form = shownForm();
     auto* edit = ui::newEdit(form.get(), {10, 10, 100, 24});
@@ -234,9 +235,60 @@ void textBroughtInPassesTheKeyPressHandler() {
         EXPECT_EQ(seen, U"b!a中");
         EXPECT_EQ(changes, std::vector<std::string>{"bA中x!a"});
 
+        plain->setText("\t1\n");
+        EXPECT_EQ(plain->text(), "\t1\n") << "text set by code stays as it is";
+        plain->setCursorPosition(0);
+        arrival.bring(plain, "b!a\r\n\x7f\u0085中\t");
+        EXPECT_EQ(plain->text(), "b!a中\t1\n") << "a box without a key filter takes the text as it comes, "
+                                                  "all but its control characters";
+
+        // What the box held after an arrival, brought in again whole, meets the same rule.
+        plain->setText("\t1\n");
+        plain->setCursorPosition(0);
+        arrival.bring(plain, "b");
+        EXPECT_EQ(plain->text(), "b\t1\n");
         plain->setText("");
-        arrival.bring(plain, "b!a");
-        EXPECT_EQ(plain->text(), "b!a") << "a box without a key filter takes the text as it comes";
+        arrival.bring(plain, "b\t1\n");
+        EXPECT_EQ(plain->text(), "b1");
+    }
+}
+
+// A character made of two UTF-16 units replaced by another that shares its
+// first unit leaves no half character behind, wherever it stands; nor does a
+// replacement of half a character (as an accessibility client or an input
+// method that counts units may ask for): the half left over goes with it.
+void aReplacedCharacterLeavesNoHalfBehind() {
+    auto form = shownForm();
+    auto* plain = ui::newEdit(form.get(), {10, 10, 100, 24});
+    auto* filtered = ui::newEdit(form.get(), {10, 40, 100, 24});
+    filtered->onKeyPress = [](char32_t& key) {
+        if (key == U'!') key = 0;
+    };
+    struct Case {
+        const char* before;
+        int start;  // the selection, in UTF-16 units
+        int length;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"😀", 0, 2, "😁"},   {"😀b", 0, 2, "😁b"},    {"a😀😀b", 1, 2, "a😁😀b"}, {"a😀😀b", 3, 2, "a😀😁b"},
+        {"a😀", 1, 2, "a😁"}, {"a😀b😀", 0, 3, "😁b😀"}, {"😀😀", 0, 4, "😁"},      {"😀", 0, 1, "😁"},
+        {"😀", 1, 1, "😁"},   {"a😀b", 1, 1, "a😁b"},  {"a😀b", 2, 1, "a😁b"},   {"😀😀", 1, 2, "😁"},
+    };
+    for (ui::Edit* edit : {plain, filtered}) {
+        for (const testsupport::Arrival& arrival : testsupport::Arrivals) {
+            if (arrival.bring == testsupport::dropText) continue;  // a drop replaces no selection
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << (edit == plain ? "plain " : "filtered ") << arrival.name << " '"
+                                                << c.before << "' " << c.start << "+" << c.length);
+                edit->setText(c.before);
+                edit->setFocus();
+                edit->setSelection(c.start, c.length);
+                arrival.bring(edit, "😁");
+                EXPECT_EQ(edit->text(), c.after);
+                EXPECT_EQ(edit->QLineEdit::text(), QString::fromUtf8(c.after)) << "no half character in the box";
+            }
+        }
     }
 }
 
@@ -365,6 +417,7 @@ const Rule Rules[] = {
     {"ComboChangeOnlyOnTheUsersChoice", comboChangeOnlyOnTheUsersChoice},
     {"KeyPressReplacesAndDrops", keyPressReplacesAndDrops},
     {"TextBroughtInPassesTheKeyPressHandler", textBroughtInPassesTheKeyPressHandler},
+    {"AReplacedCharacterLeavesNoHalfBehind", aReplacedCharacterLeavesNoHalfBehind},
     {"ThrowingCreateHandlerShowsItsBoxAndTheForm", throwingCreateHandlerShowsItsBoxAndTheForm},
     {"ReenteredHandlerMeetsAReleasedButLivingDialog", reenteredHandlerMeetsAReleasedButLivingDialog},
     {"LateCloseLeavesTheOwnerHeldByAnotherDialog", lateCloseLeavesTheOwnerHeldByAnotherDialog},
