@@ -106,27 +106,27 @@ Texts folderCannotMakeFile(const std::string& name, const std::string& folder) {
                 " and start the program again: it then makes a new, empty records store."};
 }
 
-Texts locked(const std::string& name) {
+Texts locked(const std::string& name, TroubleTime time) {
     return Texts{"数据文件 " + name +
                      " 正被其他程序占用，3秒内未能读写（其他程序正在进行较长的修改，或正在复制该文件）。",
                  "The records store " + name +
                      " is held by another program, which kept it locked for more than 3 seconds (a program in the "
                      "middle of a long change, or one copying the file). "} +
-           Unchanged +
-           Texts{"\n\n请等待其他程序完成，或将其关闭，然后再试一次。",
-                 "\n\nWait until the other program has finished, or close it, then try again."};
+           Unchanged + Texts{"\n\n", "\n\n"} +
+           whatToDo({"等待其他程序完成（或将其关闭）", "wait until the other program has finished (or close it)"},
+                    time);
 }
 
-Texts gone(const std::string& name, const std::string& folder) {
-    return Texts{
-        "找不到数据文件 " + name + "：该文件已被删除、移动或改名，或其所在的文件夹 " + folder +
-            " 已被移动或改名。未作任何改动。\n\n请将该文件放回原处（或将备份的数据文件复制到原处），然后再试一次。",
-        "The records store " + name +
-            " is not there: the file has been deleted, moved or renamed, or its "
-            "folder " +
-            folder +
-            " has been moved or renamed. Nothing has been changed.\n\nPut the file "
-            "back in its place (or copy your backup of the store there), then try again."};
+Texts gone(const std::string& name, const std::string& folder, TroubleTime time) {
+    return Texts{"找不到数据文件 " + name + "：该文件已被删除、移动或改名，或其所在的文件夹 " + folder +
+                     " 已被移动或改名。未作任何改动。\n\n",
+                 "The records store " + name +
+                     " is not there: the file has been deleted, moved or renamed, or its "
+                     "folder " +
+                     folder + " has been moved or renamed. Nothing has been changed.\n\n"} +
+           whatToDo({"将该文件放回原处（或将备份的数据文件复制到原处）",
+                     "put the file back in its place (or copy your backup of the store there)"},
+                    time);
 }
 
 Texts textsOf(StoreTrouble trouble, const fs::path& file, TroubleTime time) {
@@ -138,8 +138,8 @@ Texts textsOf(StoreTrouble trouble, const fs::path& file, TroubleTime time) {
     case StoreTrouble::FileReadOnly: return fileReadOnly(name, time);
     case StoreTrouble::FolderReadOnly: return folderReadOnly(name, folder, time);
     case StoreTrouble::FolderCannotMakeFile: return folderCannotMakeFile(name, folder);
-    case StoreTrouble::Locked: return locked(name);
-    case StoreTrouble::Gone: return gone(name, folder);
+    case StoreTrouble::Locked: return locked(name, time);
+    case StoreTrouble::Gone: return gone(name, folder, time);
     }
     return {};
 }
@@ -170,14 +170,16 @@ void ShowStoreTrouble(StoreTrouble trouble, const fs::path& file, TroubleTime ti
     ShowMessage(MessageKind::StoreFailure, texts.chinese, texts.english);
 }
 
+bool ShowTroubleOfError(const std::exception& e, TroubleTime time) {
+    const auto* error = dynamic_cast<const store::Error*>(&e);
+    if (!error) return false;
+    const fs::path file = store::dataSourceOf(RecordsStoreConnectionString());
+    const std::optional<StoreTrouble> trouble = TroubleOfError(*error, file);
+    if (!trouble) return false;
+    ShowStoreTrouble(*trouble, file, time);
+    return true;
+}
+
 void ExplainStoreTroubleInBoxes() {
-    ui::setErrorExplainer([](const std::exception& e) {
-        const auto* error = dynamic_cast<const store::Error*>(&e);
-        if (!error) return false;
-        const fs::path file = store::dataSourceOf(RecordsStoreConnectionString());
-        const std::optional<StoreTrouble> trouble = TroubleOfError(*error, file);
-        if (!trouble) return false;
-        ShowStoreTrouble(*trouble, file, TroubleTime::WhileRunning);
-        return true;
-    });
+    ui::setErrorExplainer([](const std::exception& e) { return ShowTroubleOfError(e, TroubleTime::WhileRunning); });
 }

@@ -6,6 +6,7 @@
 // program holding the file, the file gone). A statement that fails changes
 // nothing, so every box says so.
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 
@@ -39,6 +40,10 @@ std::optional<StoreTrouble> TroubleOfError(const store::Error& error, const std:
 // The box of a trouble. The file of a store still to be made is the one the
 // creation would make.
 void ShowStoreTrouble(StoreTrouble trouble, const std::filesystem::path& file, TroubleTime time);
+
+// The box of the trouble that an error of a statement on the records store
+// shows; false, showing nothing, for any other error.
+bool ShowTroubleOfError(const std::exception& error, TroubleTime time);
 
 // From now on an error of the records store that ends an event handler is
 // shown in its trouble's box instead of with the database's own text.

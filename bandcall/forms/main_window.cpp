@@ -82,12 +82,15 @@ void TForm1::FormCreate() {
 
 // A store that another program holds locked stops start-up silently where it
 // is, as a list that cannot be read again stays to be read at a later step.
-// Any other error ends start-up and is shown.
+// Any other error ends start-up and is shown; the user sets trouble with the
+// store right and starts the program again.
 void TForm1::runStartUpSteps() {
     try {
         while (startUpStep_ != StartUpStep::Done) runStartUpStep();
     } catch (const store::Busy&) {
         startUpWaitsForStore_ = true;
+    } catch (const std::exception& e) {
+        if (!ShowTroubleOfError(e, TroubleTime::AtStart)) throw;
     }
 }
 

@@ -100,6 +100,16 @@ void TForm1::buildCaptions() {
 void TForm1::FormCreate() {
     // The language flag always starts at English.
     if (LanguageFlag == 1) captions_.applyCreateTexts(ui::Language::English);
+    // Trouble with the store ends start-up where it is; the user sets it
+    // right and starts the program again.
+    try {
+        startOnTheStore();
+    } catch (const std::exception& e) {
+        if (!ShowTroubleOfError(e, TroubleTime::AtStart)) throw;
+    }
+}
+
+void TForm1::startOnTheStore() {
     // A store that cannot be used has been reported: nothing more is read from it.
     if (!OpenRecordsStore(ADOConnection1, ADOQuery1, *this)) return;
     if (StoreFileExists()) ReloadAllLists();

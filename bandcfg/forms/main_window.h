@@ -318,6 +318,8 @@ private:
     void wirePairingEditor();
     void wirePairingFile();
     void wireTestGroup();
+    // Start-up's steps on the store: open it, read the lists, open the stored port.
+    void startOnTheStore();
 
     // The label and keypad name inputs' length rule.
     void checkGridLabelLength(ui::Edit& edit);

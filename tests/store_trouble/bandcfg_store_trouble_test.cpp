@@ -145,6 +145,30 @@ TEST_P(EveryTrouble, AStaffMemberAddedMeanwhileStaysInTheDialogAndIsStoredOnceAf
 INSTANTIATE_TEST_SUITE_P(Store, EveryTrouble, testing::ValuesIn(everyTroubleInBothLanguages()),
                          testing::PrintToStringParamName());
 
+// --- at start
+
+// bandcfg started while another program holds the store locked: start-up
+// ends there with the box, which says to start the program again once the
+// other program is done, and the window opens without lists.
+TEST_F(BandcfgStoreTrouble, StartedWhileAnotherProgramHoldsTheStoreItSaysSoAndToStartAgain) {
+    start(false, {"insert into Area_Table values('HALL')"});
+    form.reset();
+    bandcfg::ResetProgramState();
+    {
+        StartedTrouble trouble(Kind::Locked, folder.path());
+        form = std::make_unique<TForm1>();
+    }
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    const Trouble& locked = storetrouble::troubleOf(Kind::Locked);
+    EXPECT_TRUE(TellsTrouble(boxes.boxes[0], {locked.name, locked.kind, {"is held by another program"}, {}},
+                             folder.store(), true));
+    EXPECT_NE(boxes.boxes[0].text.find("Close the program, wait until the other program has finished (or close "
+                                       "it) and start the program again."),
+              std::string::npos)
+        << boxes.boxes[0].text;
+    EXPECT_EQ(form->ListView4->rowCount(), 0);
+}
+
 // --- every command that reads or writes the store
 
 void selectOnly(ui::ListView& list, int row) {

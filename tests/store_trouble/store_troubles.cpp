@@ -26,8 +26,8 @@ const std::vector<Trouble>& Troubles() {
     static const std::vector<Trouble> troubles = {
         {"Locked",
          Kind::Locked,
-         {"is held by another program", "Wait until the other program has finished, or close it", TryAgain},
-         {"正被其他程序占用", "请等待其他程序完成，或将其关闭", TryAgainZh}},
+         {"is held by another program", "Wait until the other program has finished (or close it)", TryAgain},
+         {"正被其他程序占用", "请等待其他程序完成（或将其关闭）", TryAgainZh}},
         {"FileReadOnly",
          Kind::FileReadOnly,
          {"cannot be written: the file is read-only for your user.", "Make the file writable for your user", TryAgain},
