@@ -6,6 +6,14 @@
 
 inline constexpr int CustomKeySlots = 5;
 
-// A slot binds one key number, the low four bits of a caller's code: more
-// slots than key numbers could never all hold a value.
-static_assert(CustomKeySlots >= 1 && CustomKeySlots <= 16, "a custom key slot for each key number at most");
+// Five to seven slots build, fit their windows and pass every test. With
+// fewer, the main window's handlers named after slots A to E (RadioButton5Click,
+// Edit29Change, BitBtn29Click, the key panel's Edit19Change, ...) would reach
+// past the slot arrays, and the tests that give key values for five slots no
+// longer build. With more, the key value tab's rows, 48 pixels apart from 120,
+// push the no-slot radio button below the bottom of the tab sheet (about 508
+// pixels high): an eighth row puts it at 504 to 521. (Sixteen key numbers, one
+// a slot at most, would be the next limit.)
+static_assert(CustomKeySlots >= 5 && CustomKeySlots <= 7,
+              "5 to 7 custom key slots: slots A to E have handlers of their own, and an eighth row pushes the "
+              "no-slot radio button off the key value tab");

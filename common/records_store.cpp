@@ -22,10 +22,14 @@ struct SchemaTable {
     std::vector<std::string> rowsAtStart;
 };
 
+// A key slot's row as it starts: its letter, no name and no value.
+std::string keyRowAtStart(const std::string& letter) {
+    return "insert into Key_Table values('" + letter + "','" + "','" + "')";
+}
+
 std::vector<std::string> keyRowsAtStart() {
     std::vector<std::string> rows;
-    for (int slot = 0; slot < KeyTableRows; ++slot)
-        rows.push_back("insert into Key_Table values('" + KeyLetter(slot) + "','" + "','" + "')");
+    for (int slot = 0; slot < KeyTableRows; ++slot) rows.push_back(keyRowAtStart(KeyLetter(slot)));
     return rows;
 }
 
@@ -76,6 +80,42 @@ std::vector<const SchemaTable*> tablesMissingFrom(const std::vector<std::string>
     return missing;
 }
 
+// The letters of Key_Table's rows.
+std::vector<std::string> keyLettersIn(store::Query& query) {
+    setStatement(query, "SELECT 键号 FROM Key_Table");
+    query.open();
+    std::vector<std::string> letters;
+    for (; !query.eof(); query.next()) letters.push_back(query.field(0));
+    query.close();
+    return letters;
+}
+
+// The rows of the slots whose letters a Key_Table lacks, in slot order: a
+// store made by a build with fewer slots has no row for the others, and a
+// value learnt for such a slot would update no row. Rows of letters past the
+// slots (from a build with more of them) stay as they are.
+std::vector<std::string> keyRowsMissingFrom(const std::vector<std::string>& letters) {
+    std::vector<std::string> missing;
+    for (int slot = 0; slot < KeyTableRows; ++slot)
+        if (std::find(letters.begin(), letters.end(), KeyLetter(slot)) == letters.end())
+            missing.push_back(keyRowAtStart(KeyLetter(slot)));
+    return missing;
+}
+
+// What an existing file lacks: tables, each made with the rows it starts
+// with, and in a Key_Table it has, the rows of key slots.
+struct MissingParts {
+    std::vector<const SchemaTable*> tables;
+    std::vector<std::string> keyRows;
+    bool none() const { return tables.empty() && keyRows.empty(); }
+};
+
+MissingParts partsMissingFrom(const std::vector<std::string>& present, store::Query& query) {
+    MissingParts missing{tablesMissingFrom(present), {}};
+    if (holdsTable(present, "Key_Table")) missing.keyRows = keyRowsMissingFrom(keyLettersIn(query));
+    return missing;
+}
+
 // The statements that create the tables, each followed by the rows it starts with.
 void createTables(store::Query& query, const std::vector<const SchemaTable*>& tables) {
     for (const SchemaTable* table : tables) {
@@ -97,17 +137,20 @@ void createSchema(store::Connection& connection, store::Query& query) {
     connection.close();
 }
 
-// Gives an existing file the tables it lacks, in one transaction; the tables
-// it has stay as they are. True when it had Language_Table.
+// Gives an existing file the tables and the key rows it lacks, in one
+// transaction; the tables and rows it has stay as they are, and a file that
+// lacks nothing is not written. True when it had Language_Table.
 bool completeSchema(store::Connection& connection, store::Query& query) {
-    if (tablesMissingFrom(connection.tableNames()).empty()) return true;
+    if (partsMissingFrom(connection.tableNames(), query).none()) return true;
     bool hadLanguageTable = false;
     {
         store::Transaction transaction(connection);
         // Looked at again under the write lock: the other program may have
         // completed the file meanwhile.
         const std::vector<std::string> present = connection.tableNames();
-        createTables(query, tablesMissingFrom(present));
+        const MissingParts missing = partsMissingFrom(present, query);
+        createTables(query, missing.tables);
+        for (const std::string& row : missing.keyRows) run(query, row);
         transaction.commit();
         hadLanguageTable = holdsTable(present, "Language_Table");
     }

@@ -47,8 +47,9 @@ public:
 };
 
 // Creates the file with the whole schema when it is missing. An existing file
-// gets the tables it lacks, each with the rows it starts with, and keeps every
-// table it has as it is; when it had Language_Table, the stored language is applied.
+// gets the tables it lacks, each with the rows it starts with, and a Key_Table
+// row for each slot whose letter it lacks; every table and row it has stays as
+// it is. When it had Language_Table, the stored language is applied.
 // Creating, or completing, is one transaction: all of it or nothing, so a
 // start cut short leaves a file that the next start completes.
 // A store that cannot be used is left as it is: a file that is not a database

@@ -12,6 +12,7 @@
 
 using namespace bandcfg;
 
+using testsupport::keyRowsOfANewStore;
 using testsupport::MessageBoxRecorder;
 using testsupport::ProgramFolder;
 using testsupport::queryRows;
@@ -43,7 +44,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTheStoreAndShowsEnglish) {
     open();
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(queryRows(folder.store(), "SELECT * FROM Language_Table"), (Rows{{"English"}}));
-    EXPECT_EQ(queryRows(folder.store(), "SELECT count(*) FROM Key_Table"), (Rows{{"5"}}));
+    EXPECT_EQ(queryRows(folder.store(), "SELECT * FROM Key_Table"), keyRowsOfANewStore());
     form->FormPaint();
     EXPECT_EQ(form->caption(), "Corvale Config V1.6");
     EXPECT_EQ(form->SpeedButton1->caption(), "COM PORT");

@@ -568,15 +568,17 @@ TEST_F(DataLinkReadTest, ReadFillsTheReadBackLists) {
     EXPECT_EQ(d.KeyValues[1], 9);
     EXPECT_EQ(d.ReadBackKeyList[1][1], "B");
 
+    // 555 frames with five custom key slots, the last for slot 4.
     const std::vector<Bytes>& frames = sim.received();
-    ASSERT_GE(frames.size(), 555u);
+    const size_t lastKeyFrame = 549 + CustomKeySlots;
+    ASSERT_GT(frames.size(), lastKeyFrame);
     EXPECT_EQ(frames[0], dataFrame(0x02, {0x80, 0x00, 0x00, 0x01}));
     EXPECT_EQ(frames[49], dataFrame(0x02, {0x80, 0x31, 0x00, 0x01}));
     EXPECT_EQ(frames[50], dataFrame(0x02, {0x00, 0x00, 0x00, 0x01}));
     EXPECT_EQ(frames[499], dataFrame(0x02, {0x01, 0xC1, 0x00, 0x01}));
     EXPECT_EQ(frames[500], dataFrame(0x12, {0x00, 0x00, 0x00, 0x01}));
-    EXPECT_EQ(frames[554], dataFrame(0x22, {0x00, 0x04, 0x00, 0x01}));
-    EXPECT_EQ(framesOf(0x22), 5);
+    EXPECT_EQ(frames[lastKeyFrame], dataFrame(0x22, {0x00, static_cast<uint8_t>(CustomKeySlots - 1), 0x00, 0x01}));
+    EXPECT_EQ(framesOf(0x22), CustomKeySlots);
 }
 
 TEST_F(DataLinkReadTest, WithoutCustomKeysTheReadEndsAfterTheKeypads) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "bandcfg/data_link.h"
@@ -120,15 +121,21 @@ TEST_F(HiddenEditor, TheFirstStatusTickGivesThePairingGridTheKeysUntilTabLeadsTo
 
 TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEveryOtherSlot) {
     const auto values = [this] { return TextsOf(form->KeyPanelValueEdits); };
-    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "0", "0", "0", "0"}));
+    // "0" in every slot but those given.
+    const auto valuesWith = [](std::map<int, std::string> given) {
+        std::array<std::string, CustomKeySlots> texts;
+        for (int i = 0; i < CustomKeySlots; ++i) texts[i] = given.count(i) ? given[i] : "0";
+        return texts;
+    };
+    EXPECT_EQ(values(), valuesWith({}));
 
     form->KeyPanelValueEdits[3]->setText("12");
     form->AssignKeyValue(12);
-    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "0", "0", "12", "0"})) << "no slot selected";
+    EXPECT_EQ(values(), valuesWith({{3, "12"}})) << "no slot selected";
 
     form->KeySlotRadios[1]->click();
     form->AssignKeyValue(12);
-    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "12", "0", "0", "0"}));
+    EXPECT_EQ(values(), valuesWith({{1, "12"}}));
 
     // Both 设置键值 buttons give the last key number; the slot stays selected.
     LastKeyNumber = 15;
@@ -137,7 +144,7 @@ TEST_F(HiddenEditor, AssignKeyValueGivesTheSelectedSlotTheNumberAndTakesItFromEv
     form->KeySlotRadios[4]->click();
     LastKeyNumber = 0;
     form->SpeedButton12->click();
-    EXPECT_EQ(values(), (std::array<std::string, CustomKeySlots>{"0", "15", "0", "0", "0"}));
+    EXPECT_EQ(values(), valuesWith({{1, "15"}}));
     EXPECT_EQ(SelectedKeySlot, 5);
 }
 

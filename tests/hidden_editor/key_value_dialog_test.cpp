@@ -15,6 +15,12 @@ protected:
         return shown<TForm10>();
     }
     Rows keys() { return rows("select * from Key_Table order by 键号"); }
+    // The rows of the first slots as given, then the others' as a first start made them.
+    static Rows keysWithFirst(Rows first) {
+        const Rows made = testsupport::keyRowsOfANewStore();
+        first.insert(first.end(), made.begin() + static_cast<long>(first.size()), made.end());
+        return first;
+    }
 };
 
 TEST_F(KeyValueDialog, OpensOnlyForASelectedRowAndShowsItWithChineseTextsInBothLanguages) {
@@ -64,8 +70,7 @@ TEST_F(KeyValueDialog, SaveGivesEveryKeyOfTheRowsValueTheNewNameAndValue) {
     dialog->Edit2->setText("5");
     dialog->BitBtn5->click();
 
-    EXPECT_EQ(keys(),
-              (Rows{{"A", "O'Brien", "5"}, {"B", "KEEP", "3"}, {"C", "O'Brien", "5"}, {"D", "", ""}, {"E", "", ""}}));
+    EXPECT_EQ(keys(), keysWithFirst({{"A", "O'Brien", "5"}, {"B", "KEEP", "3"}, {"C", "O'Brien", "5"}}));
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(shown<TForm10>(), nullptr);
     EXPECT_EQ(alive<TForm10>(), 0);
@@ -77,8 +82,7 @@ TEST_F(KeyValueDialog, SaveGivesEveryKeyOfTheRowsValueTheNewNameAndValue) {
     ASSERT_NE(dialog, nullptr);
     dialog->Edit2->setText("7");
     dialog->BitBtn5->click();
-    EXPECT_EQ(keys(),
-              (Rows{{"A", "O'Brien", "5"}, {"B", "KEEP", "3"}, {"C", "O'Brien", "5"}, {"D", "", ""}, {"E", "", ""}}));
+    EXPECT_EQ(keys(), keysWithFirst({{"A", "O'Brien", "5"}, {"B", "KEEP", "3"}, {"C", "O'Brien", "5"}}));
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -75,7 +76,8 @@ TEST_F(KeyValuesTab, StartsWithNoSlotSelectedAndTheStoredValuesInTheBoxes) {
 }
 
 // Radio button, name box, value box and clear button of slots A to E, and
-// the no-slot button below them.
+// the no-slot button below them. With further slots, A to E keep the places
+// of their boxes and buttons and the tops of their radio buttons.
 TEST_F(KeyValuesTab, TheFiveSlotsStandAtTheirDesignPlaces) {
     const struct {
         QRect radio, name, value, clear;
@@ -86,14 +88,19 @@ TEST_F(KeyValuesTab, TheFiveSlotsStandAtTheirDesignPlaces) {
         {{248, 272, 33, 17}, {296, 264, 113, 28}, {424, 264, 57, 28}, {496, 264, 83, 25}},
         {{248, 320, 41, 17}, {296, 312, 113, 28}, {424, 312, 57, 28}, {496, 312, 83, 25}},
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < std::min(5, CustomKeySlots); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(form->KeySlotRadios[i]->geometry(), design[i].radio);
+        EXPECT_EQ(form->KeySlotRadios[i]->geometry().topLeft(), design[i].radio.topLeft());
+        if (CustomKeySlots == 5) {
+            EXPECT_EQ(form->KeySlotRadios[i]->geometry(), design[i].radio);
+        }
         EXPECT_EQ(form->KeyNameEdits[i]->geometry(), design[i].name);
         EXPECT_EQ(form->KeyValueEdits[i]->geometry(), design[i].value);
         EXPECT_EQ(form->KeyClearButtons[i]->geometry(), design[i].clear);
     }
-    EXPECT_EQ(form->RadioButton6->geometry(), QRect(248, 360, 41, 17));
+    if (CustomKeySlots == 5) {
+        EXPECT_EQ(form->RadioButton6->geometry(), QRect(248, 360, 41, 17));
+    }
 }
 
 // Each slot's controls lie apart from every other control of the tab, whole

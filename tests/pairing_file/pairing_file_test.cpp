@@ -26,6 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
+// The lines of a file: 1013 with five custom key slots, as the Windows
+// programs write it; each further slot takes two more.
+constexpr size_t FileLines = 1013 + 2 * (CustomKeySlots - 5);
+
 // The error text of `run`, or "" when it throws nothing.
 template <class Run>
 std::string errorOf(Run run) {
@@ -45,7 +49,7 @@ PairingConfig numberedConfig() {
     for (size_t i = 0; i < c.keypadRows.size(); ++i)
         c.keypadRows[i] = {std::to_string(i + 1), "键盘" + std::to_string(i + 1)};
     c.customKeys = true;
-    for (size_t k = 0; k < 5; ++k) {
+    for (size_t k = 0; k < c.keyNames.size(); ++k) {
         c.keyNames[k] = "加水" + std::to_string(k);
         c.keyValues[k] = std::to_string(k + 3);
     }
@@ -78,10 +82,10 @@ TEST(PairingFileText, WritesThe1013LinesInTheirOrderInGbkEachEndedByCrLf) {
     const std::string text = PairingFileText(c);
     ASSERT_TRUE(text.ends_with("12\r\n345\r\n"));
     const Lines lines = SplitTextLines(text);
-    ASSERT_EQ(lines.size(), 1013u);
+    ASSERT_EQ(lines.size(), FileLines);
     size_t crLf = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++crLf;
-    EXPECT_EQ(crLf, 1013u);
+    EXPECT_EQ(crLf, FileLines);
     EXPECT_EQ(lines[0], "ID1");
     EXPECT_EQ(lines[1], text::toGbk("房1"));
     EXPECT_EQ(lines[3], "?" + text::toGbk("房"));
@@ -91,7 +95,7 @@ TEST(PairingFileText, WritesThe1013LinesInTheirOrderInGbkEachEndedByCrLf) {
     EXPECT_EQ(lines[1000], "check_1");
     EXPECT_EQ(lines[1001], text::toGbk("加水0"));
     EXPECT_EQ(lines[1002], "3");
-    EXPECT_EQ(lines[1010], "7");
+    EXPECT_EQ(lines[1000 + 2 * CustomKeySlots], std::to_string(CustomKeySlots + 2)) << "the last slot's value";
 
     c.customKeys = false;
     EXPECT_EQ(linesOfFile(c)[1000], "check_0");
@@ -136,7 +140,7 @@ TEST(PairingConfigOfLines, OnlyCheck1ExactlyTurnsTheCustomKeysOn) {
 
 TEST(PairingConfigOfLines, AShortFileGivesTheIndexOfItsFirstMissingLineAndNoValues) {
     const Lines full = linesOfFile(numberedConfig());
-    for (size_t count : {0u, 1u, 5u, 1000u, 1012u}) {
+    for (size_t count : {size_t{0}, size_t{1}, size_t{5}, size_t{1000}, FileLines - 1}) {
         const Lines shortFile(full.begin(), full.begin() + static_cast<long>(count));
         EXPECT_EQ(errorOf([&] { PairingConfigOfLines(shortFile); }),
                   "List index out of bounds (" + std::to_string(count) + ")");

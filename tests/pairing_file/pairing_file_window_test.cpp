@@ -25,6 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The lines of a file: 1013 with five custom key slots, as the Windows
+// programs write it; each further slot takes two more. The last two are the
+// keypad number and the band number.
+constexpr size_t FileLines = 1013 + 2 * (CustomKeySlots - 5);
+
 // Everything the file covers, and pairing rows 451 to 500, which it does not.
 struct EditorState {
     std::vector<std::string> pairingCells;
@@ -76,7 +81,7 @@ protected:
         for (int r = 1; r <= 50; ++r)
             setRow(*form->StringGrid4, r, tag + std::to_string(r), tag + "键" + std::to_string(r));
         form->CheckBox1->setChecked(false);
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < CustomKeySlots; ++k) {
             form->KeyPanelNameEdits[k]->setText(tag + "水" + std::to_string(k));
             form->KeyPanelValueEdits[k]->setText(std::to_string(k + 3));
         }
@@ -91,7 +96,7 @@ protected:
         for (int r = 1; r <= 50; ++r)
             for (int c : {GridNumberColumn, GridTextColumn}) s.keypadCells.push_back(form->StringGrid4->cell(c, r));
         s.customKeys = form->CheckBox1->isChecked();
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < CustomKeySlots; ++k) {
             s.boxes.push_back(form->KeyPanelNameEdits[k]->text());
             s.boxes.push_back(form->KeyPanelValueEdits[k]->text());
         }
@@ -140,10 +145,10 @@ TEST_F(PairingFileWindow, ExportOfEmptyGridsAndTheDesignTextsGives1013LinesInUse
     EXPECT_EQ(dialogs[0].kind, ui::FileDialogKind::Save);
     EXPECT_EQ(dialogs[0].initialFolder, userData().string());
     EXPECT_EQ(dialogs[0].filter, "CFG|*.cfg");
-    const std::string expected =
-        repeated("\r\n", 900) + repeated("\r\n", 100) + "check_1\r\n" + repeated("\r\n0\r\n", 5) + "001\r\n001\r\n";
+    const std::string expected = repeated("\r\n", 900) + repeated("\r\n", 100) + "check_1\r\n" +
+                                 repeated("\r\n0\r\n", CustomKeySlots) + "001\r\n001\r\n";
     EXPECT_EQ(bytesOf(userData() / "pairs.cfg"), expected);
-    EXPECT_EQ(SplitTextLines(expected).size(), 1013u);
+    EXPECT_EQ(SplitTextLines(expected).size(), FileLines);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
@@ -202,8 +207,8 @@ TEST_F(PairingFileWindow, ImportTakesLfOrCrEndsAndAnyTextAndRunsTheBoxesRules) {
     std::vector<std::string> lines = SplitTextLines(crLf);
     lines[1000] = "check_1 ";
     lines[1001] = text::toGbk("一二三四五");  // 10 bytes: too long for a key name
-    lines[1011] = "ABCD";
-    lines[1012] = "AB";
+    lines[FileLines - 2] = "ABCD";
+    lines[FileLines - 1] = "AB";
     lines.push_back("extra");
     fillEditors("x");
     form->CheckBox1->setChecked(true);
@@ -231,12 +236,13 @@ TEST_F(PairingFileWindow, AFailedImportShowsItsErrorAndChangesNothing) {
     fillEditors("");
     exportTo(userData() / "full.cfg");
     const std::vector<std::string> full = SplitTextLines(bytesOf(userData() / "full.cfg"));
-    std::string short1012;
-    for (size_t i = 0; i < 1012; ++i) short1012 += full[i] + "\r\n";
+    std::string shortByOne;
+    for (size_t i = 0; i < FileLines - 1; ++i) shortByOne += full[i] + "\r\n";
     std::string nulInLine5;
-    for (size_t i = 0; i < 1013; ++i) nulInLine5 += (i == 4 ? full[i].substr(0, 2) + '\0' + "rest" : full[i]) + "\r\n";
+    for (size_t i = 0; i < FileLines; ++i)
+        nulInLine5 += (i == 4 ? full[i].substr(0, 2) + '\0' + "rest" : full[i]) + "\r\n";
     writeBytes(userData() / "empty.cfg", "");
-    writeBytes(userData() / "short.cfg", short1012);
+    writeBytes(userData() / "short.cfg", shortByOne);
     writeBytes(userData() / "nul.cfg", nulInLine5);
     const fs::path locked = userData() / "locked";
     fs::create_directory(locked);
@@ -248,7 +254,7 @@ TEST_F(PairingFileWindow, AFailedImportShowsItsErrorAndChangesNothing) {
         std::string error;
     } cases[] = {
         {userData() / "empty.cfg", "List index out of bounds (0)"},
-        {userData() / "short.cfg", "List index out of bounds (1012)"},
+        {userData() / "short.cfg", "List index out of bounds (" + std::to_string(FileLines - 1) + ")"},
         {userData() / "nul.cfg", "List index out of bounds (5)"},
         {userData() / "missing.cfg", "Cannot open file " + (userData() / "missing.cfg").string()},
         {locked / "full.cfg", "Cannot open file " + (locked / "full.cfg").string()},

@@ -29,7 +29,7 @@ protected:
     void fillEditors() {
         for (int r = 1; r <= 500; ++r) setRow(*form->StringGrid2, r, "OLD" + std::to_string(r), "旧");
         for (int r = 1; r <= 50; ++r) setRow(*form->StringGrid4, r, std::to_string(r), "旧键盘");
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < CustomKeySlots; ++k) {
             form->KeyPanelNameEdits[k]->setText("旧");
             form->KeyPanelValueEdits[k]->setText("7");
         }
@@ -40,11 +40,17 @@ protected:
     }
     std::vector<std::string> keyPanel() const {
         std::vector<std::string> texts;
-        for (int k = 0; k < 5; ++k) {
+        for (int k = 0; k < CustomKeySlots; ++k) {
             texts.push_back(form->KeyPanelNameEdits[k]->text());
             texts.push_back(form->KeyPanelValueEdits[k]->text());
         }
         return texts;
+    }
+    // The key panel's names and values: those of the first slots, then an
+    // empty name and "0" in every other slot.
+    static std::vector<std::string> keyPanelOf(std::vector<std::string> firstSlots) {
+        while (firstSlots.size() < 2u * CustomKeySlots) firstSlots.insert(firstSlots.end(), {"", "0"});
+        return firstSlots;
     }
     // Timer7 ticks, the wristband answering each frame sent.
     void tickLink(fixtures::SimulatedWristband& band, int ticks) {
@@ -79,7 +85,7 @@ struct EmptyWristbandCase {
     const char* name;
     uint8_t language;
     bool customKeys;
-    long frames;
+    long frames;  // with five custom key slots; a read of the keys reads one frame more for each further slot
 };
 
 class ReadBackOfNothing : public ReadBack, public ::testing::WithParamInterface<EmptyWristbandCase> {};
@@ -108,12 +114,13 @@ TEST_P(ReadBackOfNothing, WalksEverySlotAndEmptiesTheEditorsWithTheChineseSucces
     EXPECT_EQ(boxes.texts(), std::vector<std::string>{"对码读取成功"});
     EXPECT_EQ(boxes.boxes.at(0).caption, "系统提示");
     EXPECT_EQ(boxes.boxes.at(0).icon, ui::Icon::None);
-    EXPECT_EQ(framesOf(band, 0x02) + framesOf(band, 0x12) + framesOf(band, 0x22), c.frames);
-    EXPECT_EQ(framesOf(band, 0x22), c.customKeys ? 5 : 0);
+    EXPECT_EQ(framesOf(band, 0x02) + framesOf(band, 0x12) + framesOf(band, 0x22),
+              c.frames + (c.customKeys ? CustomKeySlots - 5 : 0));
+    EXPECT_EQ(framesOf(band, 0x22), c.customKeys ? CustomKeySlots : 0);
     for (int r = 1; r <= 450; ++r) ASSERT_EQ(rowOf(*form->StringGrid2, r), Row()) << r;
     EXPECT_EQ(rowOf(*form->StringGrid2, 451), Row("OLD451", "旧")) << "rows beyond 450 are not emptied";
     for (int r = 1; r <= 50; ++r) ASSERT_EQ(rowOf(*form->StringGrid4, r), Row()) << r;
-    EXPECT_EQ(keyPanel(), (std::vector<std::string>{"", "0", "", "0", "", "0", "", "0", "", "0"}));
+    EXPECT_EQ(keyPanel(), keyPanelOf({}));
     EXPECT_FALSE(form->PB1->isVisibleTo(form.get()));
     EXPECT_FALSE(form->Edit1->isVisibleTo(form.get()));
 }
@@ -152,7 +159,7 @@ TEST_F(ReadBack, EntriesLandPackedInOrderWithTheTextCodeTurnedBack) {
     EXPECT_EQ(rowOf(*form->StringGrid4, 1), Row("300", "前台"));
     EXPECT_EQ(rowOf(*form->StringGrid4, 2), Row("7", "Desk"));
     EXPECT_EQ(rowOf(*form->StringGrid4, 3), Row());
-    EXPECT_EQ(keyPanel(), (std::vector<std::string>{"加水", "3", "B", "9", "", "0", "", "0", "", "0"}));
+    EXPECT_EQ(keyPanel(), keyPanelOf({"加水", "3", "B", "9"}));
     EXPECT_FALSE(form->Edit1->isVisibleTo(form.get()));
     EXPECT_EQ(form->StringGrid2->selectedCell(), std::make_pair(0, 0));
     EXPECT_EQ(SelectedPairingRow, 0);

@@ -182,8 +182,7 @@ std::string leftOver(const fs::path& file) {
 void expectUsableStore(const fs::path& file) {
     EXPECT_EQ(testsupport::queryRows(file, "SELECT count(*) FROM sqlite_master WHERE type = 'table'"), (Rows{{"8"}}));
     EXPECT_EQ(testsupport::queryRows(file, "SELECT * FROM Language_Table"), (Rows{{"English"}}));
-    EXPECT_EQ(testsupport::queryRows(file, "SELECT * FROM Key_Table"),
-              (Rows{{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}}));
+    EXPECT_EQ(testsupport::queryRows(file, "SELECT * FROM Key_Table"), testsupport::keyRowsOfANewStore());
     for (const char* table : {"COM_Table", "CALL_COM_Table", "STUFF_Table", "Area_Table", "Call_Table", "KB_Table"})
         EXPECT_EQ(testsupport::queryRows(file, std::string("SELECT count(*) FROM ") + table), (Rows{{"0"}})) << table;
 }

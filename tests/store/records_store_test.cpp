@@ -76,8 +76,11 @@ TEST_F(RecordsStoreTest, FirstStartCreatesAllTablesWithTheirRows) {
     open();
     using Rows = std::vector<std::vector<std::string>>;
     EXPECT_EQ(rowsOf(file(), "Language_Table"), (Rows{{"English"}}));
-    EXPECT_EQ(rowsOf(file(), "Key_Table"),
-              (Rows{{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}}));
+    EXPECT_EQ(rowsOf(file(), "Key_Table"), testsupport::keyRowsOfANewStore());
+    if (CustomKeySlots == 5) {
+        EXPECT_EQ(rowsOf(file(), "Key_Table"),
+                  (Rows{{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}}));
+    }
     for (const char* empty : {"COM_Table", "CALL_COM_Table", "STUFF_Table", "Area_Table", "Call_Table", "KB_Table"})
         EXPECT_EQ(rowsOf(file(), empty), Rows{}) << empty;
     EXPECT_EQ(rowsOf(file(), "STUFF_Table").size(), 0u);
@@ -119,7 +122,7 @@ const char* const SchemaTables[] = {"Language_Table", "COM_Table",  "CALL_COM_Ta
 // The rows a first start gives a table.
 Rows rowsAtStartOf(const std::string& table) {
     if (table == "Language_Table") return {{"English"}};
-    if (table == "Key_Table") return {{"A", "", ""}, {"B", "", ""}, {"C", "", ""}, {"D", "", ""}, {"E", "", ""}};
+    if (table == "Key_Table") return testsupport::keyRowsOfANewStore();
     return {};
 }
 

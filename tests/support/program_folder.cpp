@@ -9,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "common/custom_key_slots.h"
 #include "platform/store/program_folder.h"
 
 namespace testsupport {
@@ -29,6 +30,14 @@ ProgramFolder::~ProgramFolder() {
     store::setProgramFolderForTests("");
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::string keyLetterOfSlot(int slot) { return std::string(1, static_cast<char>('A' + slot)); }
+
+StoreFileRows keyRowsOfANewStore() {
+    StoreFileRows rows;
+    for (int slot = 0; slot < CustomKeySlots; ++slot) rows.push_back({keyLetterOfSlot(slot), "", ""});
+    return rows;
 }
 
 void execSql(const std::filesystem::path& file, const std::string& sql) {

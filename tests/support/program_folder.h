@@ -24,6 +24,11 @@ private:
 
 using StoreFileRows = std::vector<std::vector<std::string>>;
 
+// The key letter of a custom key slot, "A" for the first, and Key_Table as a
+// first start makes it: a row for each slot, with no name and no value.
+std::string keyLetterOfSlot(int slot);
+StoreFileRows keyRowsOfANewStore();
+
 // Runs SQL on a store file directly; throws std::runtime_error with SQLite's text.
 void execSql(const std::filesystem::path& file, const std::string& sql);
 // The rows of a read on a store file, every value as text (NULL as empty).
