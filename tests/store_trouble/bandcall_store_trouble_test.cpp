@@ -17,6 +17,7 @@ namespace {
 using storetrouble::StartedTrouble;
 using storetrouble::TellsTrouble;
 using storetrouble::Trouble;
+using storetrouble::TroubleInLanguage;
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -32,22 +33,6 @@ protected:
     }
     Rows rows(const std::string& sql) const { return testsupport::queryRows(folder_.store(), sql); }
 };
-
-struct TroubleInLanguage {
-    Trouble trouble;
-    bool english;
-};
-
-std::ostream& operator<<(std::ostream& out, const TroubleInLanguage& c) {
-    return out << c.trouble << (c.english ? "InEnglish" : "InChinese");
-}
-
-std::vector<TroubleInLanguage> everyTroubleInBothLanguages() {
-    std::vector<TroubleInLanguage> cases;
-    for (const Trouble& trouble : storetrouble::Troubles())
-        for (bool english : {true, false}) cases.push_back({trouble, english});
-    return cases;
-}
 
 class EveryTrouble : public BandcallStoreTrouble, public testing::WithParamInterface<TroubleInLanguage> {};
 
@@ -76,7 +61,7 @@ TEST_P(EveryTrouble, ALanguageChosenMeanwhileIsTakenBackAndStoredOnceAfter) {
     EXPECT_EQ(LanguageFlag, c.english ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, EveryTrouble, testing::ValuesIn(everyTroubleInBothLanguages()),
+INSTANTIATE_TEST_SUITE_P(Store, EveryTrouble, testing::ValuesIn(storetrouble::everyTroubleInBothLanguages()),
                          testing::PrintToStringParamName());
 
 // A call port chosen while the store cannot keep it: the call port that ran

@@ -5,15 +5,12 @@
 // change once.
 
 #include <QApplication>
-#include <QPointer>
-#include <QTest>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bandcfg/data_link.h"
-#include "bandcfg/device_image.h"
 #include "bandcfg/forms/area_dialog.h"
 #include "bandcfg/forms/caller_dialog.h"
 #include "bandcfg/forms/keypad_dialog.h"
@@ -24,56 +21,32 @@
 #include "bandcfg/key_values.h"
 #include "common/data_port.h"
 #include "common/language.h"
-#include "common/records_store.h"
 #include "forms_test_support.h"
 #include "platform/ui/event_loop.h"
-#include "real_message_boxes.h"
 #include "store_troubles.h"
 #include "tests/fixtures/pseudo_terminal.h"
+#include "tests/record_dialogs/record_dialogs_fixture.h"
 
 using namespace bandcfg;
 using storetrouble::Kind;
 using storetrouble::StartedTrouble;
 using storetrouble::TellsTrouble;
 using storetrouble::Trouble;
+using storetrouble::TroubleInLanguage;
 
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
-
-template <class T>
-T* shownDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = dynamic_cast<T*>(w); d && d->isVisible()) return d;
-    return nullptr;
-}
-
-class BandcfgStoreTrouble : public testing::Test {
+// The record dialogs' window fixture, whose program starts when a test has
+// made its store.
+class BandcfgStoreTrouble : public RecordDialogsTest {
 protected:
     void SetUp() override { bandcfg::ResetProgramState(); }
-
-    void TearDown() override {
-        testsupport::processEvents();
-        std::vector<QPointer<ui::Dialog>> dialogs;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = dynamic_cast<ui::Dialog*>(w)) dialogs.emplace_back(d);
-        for (const QPointer<ui::Dialog>& d : dialogs) delete d.data();
-        form.reset();
-        testsupport::processEvents();
-    }
 
     // A store as a first start leaves it, in the given language, with the
     // given rows; then the program starts on it.
     void start(bool english, const std::vector<std::string>& statements = {}) {
-        struct NoWindow : RecordsStoreWindow {
-            void applyStoredLanguage(bool) override {}
-            void showStoredLanguageOnly(bool) override {}
-            void repaint() override {}
-        } window;
-        store::Connection connection;
-        store::Query query{connection};
-        OpenRecordsStore(connection, query, window);
-        connection.close();
+        { TForm1 first; }  // makes the store
+        bandcfg::ResetProgramState();
         testsupport::execSql(folder.store(),
                              std::string("update Language_Table set 语言='") + (english ? "English" : "中文") + "'");
         for (const std::string& sql : statements) testsupport::execSql(folder.store(), sql);
@@ -83,31 +56,9 @@ protected:
         testsupport::processEvents();
         boxes.boxes.clear();
     }
-
-    Rows rows(const std::string& sql) { return testsupport::queryRows(folder.store(), sql); }
-
-    testsupport::ProgramFolder folder;
-    testsupport::MessageBoxRecorder boxes;
-    std::unique_ptr<TForm1> form;
 };
 
 // --- every kind of trouble, in both languages, met by a record dialog's OK
-
-struct TroubleInLanguage {
-    Trouble trouble;
-    bool english;
-};
-
-std::ostream& operator<<(std::ostream& out, const TroubleInLanguage& c) {
-    return out << c.trouble << (c.english ? "InEnglish" : "InChinese");
-}
-
-std::vector<TroubleInLanguage> everyTroubleInBothLanguages() {
-    std::vector<TroubleInLanguage> cases;
-    for (const Trouble& trouble : storetrouble::Troubles())
-        for (bool english : {true, false}) cases.push_back({trouble, english});
-    return cases;
-}
 
 class EveryTrouble : public BandcfgStoreTrouble, public testing::WithParamInterface<TroubleInLanguage> {};
 
@@ -142,7 +93,7 @@ TEST_P(EveryTrouble, AStaffMemberAddedMeanwhileStaysInTheDialogAndIsStoredOnceAf
     EXPECT_EQ(form->ListView1->rowCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Store, EveryTrouble, testing::ValuesIn(everyTroubleInBothLanguages()),
+INSTANTIATE_TEST_SUITE_P(Store, EveryTrouble, testing::ValuesIn(storetrouble::everyTroubleInBothLanguages()),
                          testing::PrintToStringParamName());
 
 // --- at start

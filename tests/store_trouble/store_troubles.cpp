@@ -61,6 +61,17 @@ const Trouble& troubleOf(Kind kind) {
 
 std::ostream& operator<<(std::ostream& out, const Trouble& trouble) { return out << trouble.name; }
 
+std::ostream& operator<<(std::ostream& out, const TroubleInLanguage& c) {
+    return out << c.trouble << (c.english ? "InEnglish" : "InChinese");
+}
+
+std::vector<TroubleInLanguage> everyTroubleInBothLanguages() {
+    std::vector<TroubleInLanguage> cases;
+    for (const Trouble& trouble : Troubles())
+        for (bool english : {true, false}) cases.push_back({trouble, english});
+    return cases;
+}
+
 struct StartedTrouble::State {
     Kind kind;
     fs::path folder;

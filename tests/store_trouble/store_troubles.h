@@ -34,6 +34,14 @@ const Trouble& troubleOf(Kind kind);
 
 std::ostream& operator<<(std::ostream& out, const Trouble& trouble);
 
+// A trouble met by a window in one of its languages, for tables of cases.
+struct TroubleInLanguage {
+    Trouble trouble;
+    bool english;
+};
+std::ostream& operator<<(std::ostream& out, const TroubleInLanguage& c);
+std::vector<TroubleInLanguage> everyTroubleInBothLanguages();
+
 // A trouble started on the store of a program folder; ended by end() or the
 // destructor, which leave the file where and as it was before.
 class StartedTrouble {
