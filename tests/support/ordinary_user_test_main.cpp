@@ -1,12 +1,15 @@
 // main() of the window tests whose files must keep their modes: a superuser
 // may write any file, whatever its mode or its folder's, so a test program
-// started by one becomes the ordinary user "nobody" before anything else.
-// The rest is the main() of every window test.
+// started by one becomes the ordinary user "nobody" before anything else,
+// and works from the temporary folder, which that user may enter (the build
+// folder may lie where only its owner may). The rest is the main() of every
+// window test.
 #include <grp.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 int runWindowTests(int argc, char** argv);
 
@@ -22,5 +25,6 @@ int main(int argc, char** argv) {
         std::perror("becoming an ordinary user");
         return EXIT_FAILURE;
     }
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     return runWindowTests(argc, argv);
 }
