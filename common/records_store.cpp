@@ -167,9 +167,6 @@ void applyStoredLanguage(store::Connection& connection, store::Query& query, Rec
     window.repaint();
 }
 
-// The file in the program's folder that the statements open.
-fs::path storeFileOf(const store::Connection& connection) { return store::dataSourceOf(connection.connectionString()); }
-
 // Proves the file a whole database; throws store::NotADatabase or
 // store::Damaged when it is not one.
 void checkReadable(store::Connection& connection) {
@@ -210,7 +207,7 @@ void reportTrouble(StoreTrouble trouble, const fs::path& file, store::Connection
 // Opens a store found at start. False, after its box, when it cannot be used.
 bool openFoundStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
     bindConnection(connection, query);
-    const fs::path file = storeFileOf(connection);
+    const fs::path file = RecordsStoreFile();
     std::optional<StoreTrouble> trouble;
     try {
         checkReadable(connection);
@@ -259,6 +256,8 @@ std::string RecordsStoreConnectionString() {
     return std::string("Provider=Microsoft.Jet.OLEDB.4.0;") + "\n\r" + "Data Source=" + store::programFolder() +
            RecordsStoreFileName + ";Persist Security Info=False";
 }
+
+std::filesystem::path RecordsStoreFile() { return store::dataSourceOf(RecordsStoreConnectionString()); }
 
 bool OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
     if (StoreFileExists()) return openFoundStore(connection, query, window);

@@ -4,6 +4,7 @@
 // file or repairs a present one.
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "common/custom_key_slots.h"
@@ -32,6 +33,8 @@ bool StoreFileExists();
 // The connection string of both programs; its Data Source names the file in
 // the folder of the running program.
 std::string RecordsStoreConnectionString();
+// That file: the one every statement opens.
+std::filesystem::path RecordsStoreFile();
 
 // What the start-up step needs of the window it runs for.
 class RecordsStoreWindow {

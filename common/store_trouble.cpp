@@ -152,7 +152,10 @@ std::optional<StoreTrouble> WriteTroubleOf(const fs::path& file) {
     return std::nullopt;
 }
 
-std::optional<StoreTrouble> TroubleOfError(const store::Error& error, const fs::path& file) {
+namespace {
+
+// The trouble an error of a statement shows; nothing for another error.
+std::optional<StoreTrouble> troubleOfError(const store::Error& error, const fs::path& file) {
     // Whatever the database said, a statement on a file that is not there
     // could not have done better.
     if (!fileIsThere(file)) return StoreTrouble::Gone;
@@ -165,6 +168,8 @@ std::optional<StoreTrouble> TroubleOfError(const store::Error& error, const fs::
     return std::nullopt;
 }
 
+}  // namespace
+
 void ShowStoreTrouble(StoreTrouble trouble, const fs::path& file, TroubleTime time) {
     const Texts texts = textsOf(trouble, file, time);
     ShowMessage(MessageKind::StoreFailure, texts.chinese, texts.english);
@@ -173,8 +178,8 @@ void ShowStoreTrouble(StoreTrouble trouble, const fs::path& file, TroubleTime ti
 bool ShowTroubleOfError(const std::exception& e, TroubleTime time) {
     const auto* error = dynamic_cast<const store::Error*>(&e);
     if (!error) return false;
-    const fs::path file = store::dataSourceOf(RecordsStoreConnectionString());
-    const std::optional<StoreTrouble> trouble = TroubleOfError(*error, file);
+    const fs::path file = RecordsStoreFile();
+    const std::optional<StoreTrouble> trouble = troubleOfError(*error, file);
     if (!trouble) return false;
     ShowStoreTrouble(*trouble, file, time);
     return true;

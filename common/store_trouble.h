@@ -10,10 +10,6 @@
 #include <filesystem>
 #include <optional>
 
-namespace store {
-class Error;
-}  // namespace store
-
 enum class StoreTrouble {
     NotADatabase,          // the file is not a database this program can read
     Damaged,               // a database whose content does not read back whole
@@ -32,17 +28,13 @@ enum class TroubleTime { AtStart, WhileRunning };
 // the folder in which every change makes its journal beside the file.
 std::optional<StoreTrouble> WriteTroubleOf(const std::filesystem::path& file);
 
-// The trouble that an error of a statement on the store shows, judged from
-// the error and from the file as it stands now; nothing for an error that is
-// not trouble with the file (it is shown as it is).
-std::optional<StoreTrouble> TroubleOfError(const store::Error& error, const std::filesystem::path& file);
-
 // The box of a trouble. The file of a store still to be made is the one the
 // creation would make.
 void ShowStoreTrouble(StoreTrouble trouble, const std::filesystem::path& file, TroubleTime time);
 
 // The box of the trouble that an error of a statement on the records store
-// shows; false, showing nothing, for any other error.
+// shows, judged from the error and from the file as it stands now; false,
+// showing nothing, for an error that is not trouble with the file.
 bool ShowTroubleOfError(const std::exception& error, TroubleTime time);
 
 // From now on an error of the records store that ends an event handler is

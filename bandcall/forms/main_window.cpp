@@ -102,8 +102,9 @@ void TForm1::runStartUpStep() {
         // Without a store, or with one that cannot be used (reported), there is
         // no staff and no stored port; the window still opens and its timers
         // run, with no port open.
-        startUpStep_ = OpenRecordsStore(ADOConnection1, ADOQuery1, *this) && StoreFileExists() ? StartUpStep::StaffList
-                                                                                               : StartUpStep::Done;
+        startUpStep_ = OpenRecordsStore(ADOConnection1, ADOQuery1, *this) && StoreFileExists()
+                           ? StartUpStep::StaffList
+                           : StartUpStep::Done;
         return;
     case StartUpStep::StaffList:
         ReloadLists();
@@ -120,7 +121,8 @@ void TForm1::runStartUpStep() {
         StartMultimediaTimer();
         startUpStep_ = StartUpStep::Done;
         return;
-    case StartUpStep::Done: return;
+    case StartUpStep::Done:
+        return;
     }
 }
 

@@ -33,7 +33,8 @@ void TForm1::wireKeyValues() {
                                               [this] { BitBtn29Click(); }};
     for (int i = 0; i < CustomKeySlots; ++i) {
         KeySlotRadios[i]->onClick = KeySlotHandler(radioClicks, i, [this, i] { selectKeySlot(i + 1); });
-        KeyNameEdits[i]->onChange = KeySlotHandler(nameChanges, i, [this, i] { CheckKeyNameLength(*KeyNameEdits[i]); });
+        KeyNameEdits[i]->onChange =
+            KeySlotHandler(nameChanges, i, [this, i] { CheckKeyNameLength(*KeyNameEdits[i]); });
         KeyNameEdits[i]->onKeyPress = [this](char32_t& key) { Edit11KeyPress(key); };
         KeyClearButtons[i]->onClick = KeySlotHandler(clearClicks, i, [this, i] { clearKeySlot(i + 1); });
     }

@@ -251,7 +251,7 @@ bool ChangeWatch::changedSinceLastLook(int busyTimeoutMs) {
     const std::optional<FileIdentity> identity = identityOf(dataSourceOf(connectionString_));
     // The open connection would still read a file that is no longer there.
     if (!identity) throw CannotOpen("unable to open database file");
-    if (db_ && !(*identity == FileIdentity{device_, inode_})) closeFile();
+    if (db_ && *identity != FileIdentity{device_, inode_}) closeFile();
     if (!db_) {
         // Another file in the watched one's place, or one that could not be
         // opened at an earlier look: what it holds is new to the reader.

@@ -8,7 +8,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "common/records_store.h"
 #include "forms_test_support.h"
 #include "real_message_boxes.h"
+#include "tests/store_trouble/store_troubles.h"
 #include "tests/fixtures/pseudo_terminal.h"
 #include "tests/fixtures/simulated_transmitter.h"
 #include "tests/support/store_lock.h"
@@ -129,15 +129,14 @@ TEST_F(CallLinkUnderBoxes, StoreTroubleMetByAStepIsToldOnceWhileStepsGoOnUnderIt
         step();
     };
     boxes.answerWhen = [&] { return stepsUnderTheBox >= 3; };
-    const std::filesystem::path moved = folder.path().parent_path() / (folder.path().filename().string() + ".mdb");
-    std::filesystem::rename(folder.store(), moved);
+    storetrouble::StartedTrouble moved(storetrouble::Kind::FileMoved, folder.path());
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 30000));
     EXPECT_GE(stepsUnderTheBox, 3);
     ASSERT_EQ(boxes.texts().size(), 1u);
     EXPECT_EQ(boxes.texts()[0].rfind("The records store " + folder.store().string() + " is not there", 0), 0u)
         << boxes.texts()[0];
 
-    std::filesystem::rename(moved, folder.store());
+    moved.end();
     testsupport::execSql(folder.store(), "insert into STUFF_Table values('Cai','5','C3','Male','','')");
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->ListView1->rowCount() == 3; }, 10000))
         << "the list follows the store again";

@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "bandcfg/data_link.h"
 #include "bandcfg/forms/write_dialog.h"
@@ -17,6 +16,7 @@
 #include "common/data_port.h"
 #include "live_wristband_window.h"
 #include "real_message_boxes.h"
+#include "tests/store_trouble/store_troubles.h"
 
 using namespace bandcfg;
 
@@ -116,8 +116,7 @@ TEST_F(LinkUnderBoxes, AKeyValueTheStoreCannotKeepIsToldOnceWhileTicksGoOnUnderI
         tick();
     };
     boxes.answerWhen = [&] { return ticksUnderTheBox >= 5; };
-    const std::filesystem::path moved = folder.path().parent_path() / (folder.path().filename().string() + ".mdb");
-    std::filesystem::rename(folder.store(), moved);
+    storetrouble::StartedTrouble moved(storetrouble::Kind::FileMoved, folder.path());
     form->KeySlotRadios[1]->click();
     LastReceivedCode = 0x12345677;
     ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 1; }, 30000));
@@ -126,7 +125,7 @@ TEST_F(LinkUnderBoxes, AKeyValueTheStoreCannotKeepIsToldOnceWhileTicksGoOnUnderI
     EXPECT_NE(boxes.texts()[0].find("is not there"), std::string::npos) << boxes.texts()[0];
     EXPECT_EQ(form->KeyValueEdits[1]->text(), "");
 
-    std::filesystem::rename(moved, folder.store());
+    moved.end();
     form->KeySlotRadios[1]->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->KeyValueEdits[1]->text() == "7"; }, 5000));
     EXPECT_EQ(testsupport::queryRows(folder.store(), "select 键值 from Key_Table where 键号='B'"),
