@@ -209,6 +209,28 @@ INSTANTIATE_TEST_SUITE_P(
         // A wristband that needs 58 to 68 ms to store a record or block and
         // ignores frames meanwhile: a frame it ignored is acknowledged by the
         // late reply to the one before, and the check finds it missing.
+        // A write with custom keys and no callers or keypads, to a wristband
+        // that holds another wearer's pager ID: the key clear's acknowledgement
+        // comes again, late, in place of the pager ID's reply, lost once; then
+        // the pager ID's own comes again in place of the first key's.
+        CableCase{"KeysOnlyLateKeyClearAckWhileThePagerIdIsLost", joined({kStaff, kThreeKeys}), {0},
+                  [](auto& band) {
+                      band.setPagerId(7);
+                      band.loseFrameForALateRepeat({0x26}, fixtures::FrameMatch{0x20});
+                  },
+                  {kWriteSucceeded}},
+        CableCase{"KeysOnlyLatePagerIdAckWhileAKeyIsLost", joined({kStaff, kThreeKeys}), {0},
+                  [](auto& band) {
+                      band.setPagerId(7);
+                      band.loseFrameForALateRepeat({0x23, 0}, fixtures::FrameMatch{0x26});
+                  },
+                  {kWriteSucceeded}},
+        CableCase{"KeysOnlyWristbandBusyStoringEachRecord", joined({kStaff, kThreeKeys}), {0},
+                  [](auto& band) {
+                      band.setPagerId(7);
+                      band.setStoreTime(58, 68);
+                  },
+                  {kNotHeld}},
         CableCase{"WristbandBusyStoringEachRecord",
                   joined({kStaff, callers("12", "RM", 20), kKeypads, kThreeKeys}), {0},
                   [](auto& band) { band.setStoreTime(58, 68); }, {kNotHeld}},
