@@ -18,31 +18,44 @@ void StoreStatements::write(const std::string& sql, const StatementParams& param
     connection_.close();
 }
 
-void StoreStatements::writeAll(const std::vector<StoreStatement>& statements) { writeAllUnless({}, statements); }
+void StoreStatements::writeAll(const std::vector<StoreStatement>& statements) { (void)writeAllUnless({}, statements); }
 
-std::optional<size_t> StoreStatements::writeAllUnless(const std::vector<StoreStatement>& refusals,
-                                                      const std::vector<StoreStatement>& writes) {
+std::optional<size_t> StoreStatements::firstRowFound(const std::vector<StoreStatement>& reads) {
+    for (size_t i = 0; i < reads.size(); ++i) {
+        setStatement(reads[i].sql, reads[i].params);
+        query_.open();
+        const bool found = !query_.eof();
+        query_.close();
+        if (found) return i;
+    }
+    return std::nullopt;
+}
+
+bool StoreStatements::runWrites(const std::vector<StoreStatement>& writes) {
+    for (const StoreStatement& s : writes) {
+        setStatement(s.sql, s.params);
+        query_.execSql();
+        if (s.mustChangeRow && query_.rowsAffected() == 0) return false;
+    }
+    return true;
+}
+
+WriteOutcome StoreStatements::writeAllUnless(const std::vector<StoreStatement>& refusals,
+                                             const std::vector<StoreStatement>& writes) {
     connection_.close();
-    std::optional<size_t> refused;
+    WriteOutcome outcome;
     {
-        // A statement that fails leaves the transaction uncommitted: it is rolled back.
+        // A transaction left uncommitted (a statement failed, or a row is
+        // gone) is rolled back: the writes that ran before are undone.
         store::Transaction transaction(connection_);
-        for (size_t i = 0; i < refusals.size() && !refused; ++i) {
-            setStatement(refusals[i].sql, refusals[i].params);
-            query_.open();
-            if (!query_.eof()) refused = i;
-            query_.close();
-        }
-        if (!refused) {
-            for (const StoreStatement& s : writes) {
-                setStatement(s.sql, s.params);
-                query_.execSql();
-            }
-        }
-        transaction.commit();
+        if (const std::optional<size_t> refusal = firstRowFound(refusals))
+            outcome = {WriteOutcome::Kind::Refused, *refusal};
+        else if (!runWrites(writes))
+            outcome = {WriteOutcome::Kind::RowGone};
+        if (!outcome.rowGone()) transaction.commit();
     }
     connection_.close();
-    return refused;
+    return outcome;
 }
 
 StoreRows StoreStatements::read(const std::string& sql, const StatementParams& params) {

@@ -74,12 +74,15 @@ void TForm5::BitBtn5Click() {
     }
     const bool editing = DeviceImage.DialogMode != 0;
     const std::vector<StoreStatement> writes = editing ? renameWrites(name) : addWrites(name);
-    if (Form1->Statements.writeAllUnless({editing ? renameRefusal(name) : addRefusal(name)}, writes)) {
+    const WriteOutcome outcome =
+        Form1->Statements.writeAllUnless({editing ? renameRefusal(name) : addRefusal(name)}, writes);
+    if (outcome.refused()) {
         ShowMessage(MessageKind::Refusal, editing ? "区域名已存在，修改失败" : "区域名已存在，添加失败",
                     "Area name exist");
         closeDialog();
         return;
     }
+    if (outcome.rowGone()) Form1->tellEditedRecordGone();
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
     closeDialog();
@@ -105,11 +108,12 @@ StoreStatement TForm5::renameRefusal(const std::string& newName) const {
             {{"newName", newName}, {"oldName", oldName()}}};
 }
 
-// Callers first, then the area itself; both or neither.
+// Callers first, then the area itself; both or neither. An area may have no
+// callers, but the area itself must still be there.
 std::vector<StoreStatement> TForm5::renameWrites(const std::string& newName) const {
     const StatementParams params = {{"newName", newName}, {"oldName", oldName()}};
     return {{"update Call_Table set 区域名称=:newName where 区域名称=:oldName", params},
-            {"update Area_Table set 区域名称=:newName where 区域名称=:oldName", params}};
+            {"update Area_Table set 区域名称=:newName where 区域名称=:oldName", params, true}};
 }
 
 void TForm5::BitBtn1Click() { closeDialog(); }

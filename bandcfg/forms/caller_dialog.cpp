@@ -167,15 +167,17 @@ void TForm6::BitBtn5Click() {
     const std::vector<StoreStatement> writes = batchMode() ? batchWrites(selected)
                                                : adding    ? addWrites()
                                                            : editWrites();
-    const bool refused =
-        (batchMode() && shareACallerId(selected)) ||
-        Form1->Statements.writeAllUnless(batchMode() ? batchRefusals(selected) : pairRefusals(), writes).has_value();
-    if (refused) {
+    const WriteOutcome outcome =
+        batchMode() && shareACallerId(selected)
+            ? WriteOutcome{WriteOutcome::Kind::Refused}
+            : Form1->Statements.writeAllUnless(batchMode() ? batchRefusals(selected) : pairRefusals(), writes);
+    if (outcome.refused()) {
         ShowMessage(MessageKind::Refusal, adding ? "呼叫器已存在，添加失败" : "呼叫器已存在，修改失败",
                     "Caller ID exist");
         closeDialog();
         return;
     }
+    if (outcome.rowGone()) Form1->tellEditedRecordGone();
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
     closeDialog();
@@ -209,7 +211,7 @@ std::vector<StoreStatement> TForm6::editWrites() const {
     return {
         {"update Call_Table set 区域名称=:area, 呼叫器ID=:callerId, 员工=:staff, 手环ID=:pagerId "
          "where 呼叫器ID=:oldCallerId and 手环ID=:oldPagerId",
-         dialogRow()}};
+         dialogRow(), true}};
 }
 
 // The pairs of the selected caller rows, each once.
@@ -246,7 +248,8 @@ std::vector<StoreStatement> TForm6::batchRefusals(const std::vector<CallerPair>&
     return reads;
 }
 
-// Each selected row keeps its own caller ID; every row changes, or none.
+// Each selected row keeps its own caller ID; every row changes, or none:
+// one selected row that is gone stores nothing of the batch.
 std::vector<StoreStatement> TForm6::batchWrites(const std::vector<CallerPair>& selected) const {
     std::vector<StoreStatement> updates;
     for (const CallerPair& row : selected) {
@@ -257,7 +260,8 @@ std::vector<StoreStatement> TForm6::batchWrites(const std::vector<CallerPair>& s
               {"staff", ComboBox2->text()},
               {"pagerId", Label5->caption()},
               {"oldCallerId", row.callerId},
-              {"oldPagerId", row.pagerId}}});
+              {"oldPagerId", row.pagerId}},
+             true});
     }
     return updates;
 }

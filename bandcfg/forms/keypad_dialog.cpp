@@ -99,13 +99,15 @@ void TForm8::BitBtn5Click() {
         editing ? StoreStatement{"select * from KB_Table where 键盘ID=:id and 键盘ID<>:oldId", params}
                 : StoreStatement{"select * from KB_Table where 键盘ID=:id", params};
     const StoreStatement write =
-        editing ? StoreStatement{"update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId", params}
+        editing ? StoreStatement{"update KB_Table set 键盘ID=:id, 键盘名称=:name where 键盘ID=:oldId", params, true}
                 : StoreStatement{"insert into KB_Table values(:id, :name)", params};
-    if (Form1->Statements.writeAllUnless({refusal}, {write})) {
+    const WriteOutcome outcome = Form1->Statements.writeAllUnless({refusal}, {write});
+    if (outcome.refused()) {
         ShowMessage(MessageKind::Refusal, editing ? "键盘已存在，修改失败" : "键盘已存在，添加失败", "Keypad ID exist");
         closeDialog();
         return;
     }
+    if (outcome.rowGone()) Form1->tellEditedRecordGone();
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
     closeDialog();

@@ -219,6 +219,9 @@ public:
     void BitBtn11Click();  // keypad Delete
     void BitBtn12Click();  // keypad Clear
     void deleteAfterConfirmation(const char* chinese, const char* english, const std::vector<StoreStatement>& deletes);
+    // Every record dialog's OK: the row it edits was gone from the store
+    // (another program deleted it, or changed its key), so nothing was stored.
+    void tellEditedRecordGone();
 
     // Data link, its display and the port dialog
     void Timer7Timer();

@@ -174,4 +174,11 @@ void TForm1::deleteAfterConfirmation(const char* chinese, const char* english,
     ReloadAllLists();
 }
 
+void TForm1::tellEditedRecordGone() {
+    ShowMessage(MessageKind::Refusal,
+                "该记录已不在数据文件中：其他程序已将其删除或修改。未保存任何内容，列表现已按数据文件的内容显示。",
+                "This record is no longer in the records store: another program has deleted or changed it "
+                "meanwhile. Nothing has been stored; the lists now show the store as it is.");
+}
+
 }  // namespace bandcfg

@@ -134,13 +134,13 @@ void TForm4::BitBtn5Click() {
     }
     const bool editing = DeviceImage.DialogMode != 0;
     const std::vector<StoreStatement> writes = editing ? editWrites() : addWrites();
-    const std::optional<size_t> refused =
-        Form1->Statements.writeAllUnless(editing ? editRefusals() : addRefusals(), writes);
-    if (refused) {
-        showRefusal(editing, *refused);
+    const WriteOutcome outcome = Form1->Statements.writeAllUnless(editing ? editRefusals() : addRefusals(), writes);
+    if (outcome.refused()) {
+        showRefusal(editing, outcome.refusal);
         closeDialog();
         return;
     }
+    if (outcome.rowGone()) Form1->tellEditedRecordGone();
     // The main window is let go before the reload, so a reload that fails
     // cannot leave it disabled with no dialog to close.
     closeDialog();
@@ -175,14 +175,15 @@ std::vector<StoreStatement> TForm4::editRefusals() const {
 
 // The staff row is found by the code it had when the dialog opened; its
 // callers are those bound to it, by the name and the pager ID it had then (a
-// namesake's callers stay with the namesake). Both rows change, or neither.
+// namesake's callers stay with the namesake). Both rows change, or neither:
+// the staff row must still be there, a staff member may have no callers.
 std::vector<StoreStatement> TForm4::editWrites() const {
     const auto& oldRow = DeviceImage.EditedStaffRow;
     StatementParams staffParams = dialogRow();
     staffParams.push_back({"oldCode", oldRow[2]});
     return {{"update STUFF_Table set 姓名=:name, 手环ID=:pager, 员工编号=:code, 姓别=:gender, "
              "备注=:remark, 其它=:other where 员工编号=:oldCode",
-             staffParams},
+             staffParams, true},
             {"update Call_Table set 员工=:name, 手环ID=:pager where 员工=:oldName and 手环ID=:oldPager",
              {{"name", Edit1->text()}, {"pager", Edit2->text()}, {"oldName", oldRow[0]}, {"oldPager", oldRow[1]}}}};
 }

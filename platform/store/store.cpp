@@ -326,7 +326,15 @@ void Query::runStatement(bool keepRows) {
     }
 }
 
-void Query::execSql() { runStatement(false); }
+void Query::execSql() {
+    rowsAffected_ = 0;
+    sqlite3* db = connection_->database();
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
+    runStatement(false);
+    // sqlite3_changes keeps the count of the last insert, update or delete:
+    // a statement of another kind, which changes no row, would report it again.
+    if (sqlite3_total_changes64(db) != changesBefore) rowsAffected_ = sqlite3_changes(db);
+}
 
 void Query::open() {
     runStatement(true);

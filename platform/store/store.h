@@ -201,6 +201,9 @@ public:
 
     // Runs a statement without rows.
     void execSql();
+    // The rows the last execSql inserted, changed or deleted itself (not
+    // those its triggers did); 0 after a statement of another kind.
+    int rowsAffected() const { return rowsAffected_; }
     // Runs a read and takes all its rows.
     void open();
     void close();
@@ -227,6 +230,7 @@ private:
     int columns_ = 0;
     size_t cursor_ = 0;
     bool active_ = false;
+    int rowsAffected_ = 0;
 };
 
 }  // namespace store

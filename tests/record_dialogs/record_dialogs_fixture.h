@@ -57,6 +57,13 @@ protected:
         form->ReloadAllLists();
     }
     Rows rows(const std::string& sql) { return testsupport::queryRows(folder.store(), sql); }
+    // Every table, for comparing the whole store.
+    Rows wholeStore() {
+        Rows all;
+        for (const char* table : {"Language_Table", "STUFF_Table", "Area_Table", "Call_Table", "Key_Table", "KB_Table"})
+            for (auto& row : rows(std::string("select '") + table + "', * from " + table)) all.push_back(row);
+        return all;
+    }
 
     template <class T>
     T* shown() {

@@ -79,16 +79,7 @@ const Command Commands[] = {
      true},
 };
 
-class StoreTransactions : public RecordDialogsTest, public testing::WithParamInterface<Command> {
-protected:
-    // Every table, for comparing the whole store.
-    Rows wholeStore() {
-        Rows all;
-        for (const char* table : {"Language_Table", "STUFF_Table", "Area_Table", "Call_Table", "Key_Table", "KB_Table"})
-            for (auto& row : rows(std::string("select '") + table + "', * from " + table)) all.push_back(row);
-        return all;
-    }
-};
+class StoreTransactions : public RecordDialogsTest, public testing::WithParamInterface<Command> {};
 
 TEST_P(StoreTransactions, AFailingLaterStatementLeavesTheStoreAsItWas) {
     const Command& c = GetParam();
