@@ -132,11 +132,15 @@ std::string toGbk(const std::string& utf8) {
     return out;
 }
 
+namespace {
+
+enum class LoneLeadByte { Replaced, Dropped };
+
 // A lead byte with a trail byte is one character, or one invalid piece when
 // the pair means nothing; a lead byte whose next byte cannot be a trail, or
-// whose pair ends in an ASCII byte and means nothing, is invalid alone and
-// that next byte is read afresh.
-std::string fromGbk(const std::string& gbk) {
+// whose pair ends in an ASCII byte and means nothing, is invalid alone (half
+// a character) and that next byte is read afresh.
+std::string decodeGbk(const std::string& gbk, LoneLeadByte lone) {
     const CodePage936& cp = codePage();
     std::string out;
     out.reserve(gbk.size() * 3 / 2);
@@ -147,13 +151,16 @@ std::string fromGbk(const std::string& gbk) {
             continue;
         }
         char32_t c = kNoCharacter;
+        bool alone = isLead(b);
         if (isLead(b) && i + 1 < gbk.size() && isTrail(static_cast<unsigned char>(gbk[i + 1]))) {
             const unsigned trail = static_cast<unsigned char>(gbk[i + 1]);
             c = cp.ofPair(b, trail);
-            if (c != kNoCharacter || !isAscii(trail)) ++i;
+            alone = c == kNoCharacter && isAscii(trail);
+            if (!alone) ++i;
         } else if (!isLead(b)) {
             c = cp.ofSingleByte(b);
         }
+        if (alone && lone == LoneLeadByte::Dropped) continue;
         if (c == kNoCharacter)
             out += kReplacementUtf8;
         else
@@ -161,6 +168,12 @@ std::string fromGbk(const std::string& gbk) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string fromGbk(const std::string& gbk) { return decodeGbk(gbk, LoneLeadByte::Replaced); }
+
+std::string fromGbkWholeCharacters(const std::string& gbk) { return decodeGbk(gbk, LoneLeadByte::Dropped); }
 
 // The wristband's own reading of a text, as the length rules count it: any
 // byte of 0x80 or more takes the byte after it, valid pair or not.
