@@ -13,7 +13,9 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "common/text_rules.h"
 #include "platform/store/program_folder.h"
+#include "platform/text/characters.h"
 #include "platform/text/gbk.h"
 
 namespace {
@@ -66,6 +68,27 @@ std::string readWholeFile(const std::string& path) {
     return bytes;
 }
 
+// A line as a box or cell takes it when typed: whole characters only (a
+// lone lead byte is half of one), and no control or invisible character.
+std::string textOfLine(const std::string& gbk) {
+    return text::withoutControlOrInvisible(text::fromGbkWholeCharacters(gbk));
+}
+
+// The keypad number and band number boxes take digits only, and so does the
+// keypad grid's number column, which the keypad number box fills.
+std::string digitsOfLine(const std::string& gbk) { return IdDigits(textOfLine(gbk)); }
+
+// The pairing grid's caller ID column holds hexadecimal digits, upper case,
+// as the add writes the reported code there; nothing is typed into it.
+std::string callerIdOfLine(const std::string& gbk) {
+    std::string id;
+    for (char c : textOfLine(gbk)) {
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')) id += c;
+    }
+    return id;
+}
+
 }  // namespace
 
 std::string PairingFileText(const PairingConfig& config) {
@@ -97,23 +120,23 @@ PairingConfig PairingConfigOfLines(const std::vector<std::string>& gbkLines) {
     if (gbkLines.size() < PairingFileLineCount)
         throw std::runtime_error("List index out of bounds (" + std::to_string(gbkLines.size()) + ")");
     size_t at = 0;
-    const auto next = [&] { return text::fromGbk(gbkLines[at++]); };
+    const auto next = [&](std::string (*valueOf)(const std::string&)) { return valueOf(gbkLines[at++]); };
     PairingConfig config;
     for (GridRow& row : config.pairingRows) {
-        row.number = next();
-        row.text = next();
+        row.number = next(callerIdOfLine);
+        row.text = next(textOfLine);
     }
     for (GridRow& row : config.keypadRows) {
-        row.number = next();
-        row.text = next();
+        row.number = next(digitsOfLine);
+        row.text = next(textOfLine);
     }
-    config.customKeys = next() == CustomKeysOn;
+    config.customKeys = gbkLines[at++] == CustomKeysOn;
     for (size_t k = 0; k < config.keyNames.size(); ++k) {
-        config.keyNames[k] = next();
-        config.keyValues[k] = next();
+        config.keyNames[k] = next(textOfLine);
+        config.keyValues[k] = next(textOfLine);
     }
-    config.keypadNumber = next();
-    config.bandNumber = next();
+    config.keypadNumber = next(digitsOfLine);
+    config.bandNumber = next(digitsOfLine);
     return config;
 }
 

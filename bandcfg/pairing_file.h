@@ -47,7 +47,11 @@ std::string PairingFileText(const PairingConfig& config);
 std::vector<std::string> SplitTextLines(const std::string& bytes);
 
 // The values of a file's GBK lines, taken by position; lines after the 1013th
-// are ignored. Throws std::runtime_error "List index out of bounds (n)" when
+// are ignored. Each value is what its box or cell would hold had it been
+// typed: no control or invisible character and no half of a character
+// anywhere, digits only for the keypad numbers and the band number, upper-case
+// hexadecimal digits only for the caller IDs. (The length rules are the
+// boxes' own.) Throws std::runtime_error "List index out of bounds (n)" when
 // the file has only n < 1013 lines.
 PairingConfig PairingConfigOfLines(const std::vector<std::string>& gbkLines);
 

@@ -22,6 +22,12 @@ std::string toGbk(const std::string& utf8);
 // character.
 std::string fromGbk(const std::string& gbk);
 
+// As fromGbk, but a lead byte that stands alone, half a character (at the
+// end, or before a byte that makes no character with it), is left out rather
+// than becoming U+FFFD; the byte after it is read afresh as before. For text
+// that becomes a field's value, which never holds half a character.
+std::string fromGbkWholeCharacters(const std::string& gbk);
+
 // The longest start of `gbk` of at most maxBytes bytes that ends on a character boundary:
 // a byte of 0x80 or more starts a two-byte character, and a lead byte whose trail byte
 // falls past maxBytes (or past the end of the text) is dropped with it.

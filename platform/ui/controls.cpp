@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/text/characters.h"
+
 namespace ui {
 
 QString toQString(const std::string& utf8) {
@@ -87,6 +89,8 @@ Edit::Edit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new ArrivalCheck(this));
     connect(this, &QLineEdit::textChanged, this, [this] {
+        // A change whose arrival was refused whole leaves the text as it was.
+        if (QLineEdit::text() == settled_) return;
         settled_ = QLineEdit::text();
         dispatch(this, onChange);
     });
@@ -102,6 +106,7 @@ void Edit::setUpperCase() { upperCase_ = true; }
 
 void Edit::setText(const std::string& text) {
     setIfChanged(QLineEdit::text(), text, [this](const QString& t) {
+        admittedText_ = QString();  // a text made before this one no longer comes back
         settingText_ = true;
         QLineEdit::setText(t);
         settingText_ = false;
@@ -109,10 +114,6 @@ void Edit::setText(const std::string& text) {
 }
 
 namespace {
-
-// Line breaks, tabs, DEL and the other control characters: no key types them
-// into a one-line box.
-bool typesNoText(char32_t c) { return QChar::category(c) == QChar::Other_Control; }
 
 // The characters of a text; half of a character (a surrogate without its
 // other half) is none and is left out.
@@ -145,6 +146,10 @@ void Edit::admitArrival(QString& text, int& cursor) {
     const bool madeHere = !admittedText_.isNull() && text == admittedText_;
     admittedText_ = QString();
     if (madeHere) return;
+    if (isReadOnly()) {
+        refuseArrival(text, cursor);
+        return;
+    }
 
     const qsizetype kept = std::min<qsizetype>(text.size() - cursor, settled_.size());
     const qsizetype sharedLimit = std::min<qsizetype>(cursor, settled_.size() - kept);
@@ -165,14 +170,23 @@ void Edit::admitArrival(QString& text, int& cursor) {
     cursor = static_cast<int>(shared + arrived.size());
 }
 
+// A box the user cannot type into takes nothing from outside either: an
+// accessibility client (a screen reader, an input method) sets the text of a
+// read-only box as readily as of any other.
+void Edit::refuseArrival(QString& text, int& cursor) {
+    if (text != settled_) admittedText_ = settled_;
+    text = settled_;
+    cursor = std::min(cursor, static_cast<int>(settled_.size()));
+}
+
 QString Edit::admitted(const QString& arrived) {
     QString out;
     for (char32_t c : wholeCharacters(arrived)) {
-        if (typesNoText(c)) continue;
+        if (text::isControlOrInvisible(c)) continue;
         if (upperCase_) c = QChar::toUpper(c);
         if (onKeyPress && !typing_) {
             dispatch(this, [&] { onKeyPress(c); });
-            if (typesNoText(c)) continue;  // dropped (0), or turned into a key that types no text
+            if (text::isControlOrInvisible(c)) continue;  // dropped (0), or turned into a key that types no text
         }
         out.append(QString::fromUcs4(&c, 1));
     }
@@ -189,7 +203,7 @@ char32_t typedCharacter(const QKeyEvent* event) {
     QString t = event->text();
     if (t.isEmpty()) return 0;
     char32_t c = t.toUcs4().value(0);
-    return typesNoText(c) ? 0 : c;
+    return text::isControlOrInvisible(c) ? 0 : c;
 }
 
 }  // namespace
@@ -205,7 +219,7 @@ void Edit::keyPressEvent(QKeyEvent* event) {
     const QScopedValueRollback typing(typing_, true);
     if (key == typed) {
         QLineEdit::keyPressEvent(event);
-    } else if (key != 0 && key >= 0x20) {
+    } else if (!text::isControlOrInvisible(key)) {
         if (!isReadOnly()) insert(QString::fromUcs4(&key, 1));
         event->accept();
     } else {

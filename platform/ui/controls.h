@@ -7,9 +7,11 @@
 //   or drop it, and so it sees every character the user brings in some other
 //   way (pasted, dropped, committed by an input method) before the change
 //   event does; no box, with a key-press event or without, takes a control
-//   character (line break, tab, DEL, ...) brought in that way, which no key
-//   types into it; text set by code does not pass through these and stays as
-//   it is;
+//   or invisible character (line break, tab, DEL, zero width space, direction
+//   mark, ...) by any way in, which no key types into it; a box that is
+//   read-only to the user takes no text from outside at all, an
+//   accessibility client's included; text set by code does not pass through
+//   these and stays as it is;
 // - checking an unchecked radio button, by the user or by code, runs its click
 //   handler; a combo box's change event runs only on the user's choice;
 // - setting a text to the value it already has repaints nothing;
@@ -83,7 +85,8 @@ void setTabOrder(std::initializer_list<QWidget*> order);
 
 // An edit box. Its text has no length limit of its own: each box's input
 // rule is the only limit. Whatever the user brings in, it holds whole
-// characters only, and no control character.
+// characters only, and no control or invisible character
+// (text::isControlOrInvisible); read-only, it takes nothing from outside.
 class Edit : public QLineEdit {
 public:
     explicit Edit(QWidget* parent);
@@ -98,7 +101,7 @@ public:
     // Sees each typed character before it is inserted; a box that has one
     // takes nothing from the user that did not pass it. Characters that
     // arrive some other way pass it one by one, as if typed, once their
-    // control characters are dropped.
+    // control and invisible characters are dropped.
     KeyHandler onKeyPress;
     Handler onMouseDown;
 
@@ -111,6 +114,7 @@ private:
     // Passes what a change of the text brought in at the cursor through the
     // box's rules (text set by code passes unchanged).
     void admitArrival(QString& text, int& cursor);
+    void refuseArrival(QString& text, int& cursor);
     QString admitted(const QString& arrived);
 
     QString settled_;           // the text as the last change left it

@@ -41,11 +41,12 @@ std::string errorOf(Run run) {
     return "";
 }
 
-// A config whose every value is distinct, Chinese included.
+// A config whose every value is distinct, Chinese included; each caller ID
+// in hexadecimal digits and each number in decimal ones, as their boxes take them.
 PairingConfig numberedConfig() {
     PairingConfig c;
     for (size_t i = 0; i < c.pairingRows.size(); ++i)
-        c.pairingRows[i] = {"ID" + std::to_string(i + 1), "房" + std::to_string(i + 1)};
+        c.pairingRows[i] = {"ABC" + std::to_string(i + 1), "房" + std::to_string(i + 1)};
     for (size_t i = 0; i < c.keypadRows.size(); ++i)
         c.keypadRows[i] = {std::to_string(i + 1), "键盘" + std::to_string(i + 1)};
     c.customKeys = true;
@@ -86,10 +87,10 @@ TEST(PairingFileText, WritesThe1013LinesInTheirOrderInGbkEachEndedByCrLf) {
     size_t crLf = 0;
     for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++crLf;
     EXPECT_EQ(crLf, FileLines);
-    EXPECT_EQ(lines[0], "ID1");
+    EXPECT_EQ(lines[0], "ABC1");
     EXPECT_EQ(lines[1], text::toGbk("房1"));
     EXPECT_EQ(lines[3], "?" + text::toGbk("房"));
-    EXPECT_EQ(lines[898], "ID450");
+    EXPECT_EQ(lines[898], "ABC450");
     EXPECT_EQ(lines[900], "1");
     EXPECT_EQ(lines[999], text::toGbk("键盘50"));
     EXPECT_EQ(lines[1000], "check_1");

@@ -74,10 +74,11 @@ protected:
     }
 
     // Distinct values in every place the file covers, Chinese included, and
-    // the switch off (the layout has it on).
+    // the switch off (the layout has it on). With an empty tag, each caller
+    // ID is hexadecimal and each number decimal, as their boxes take them.
     void fillEditors(const std::string& tag) {
         for (int r = 1; r <= 450; ++r)
-            setRow(*form->StringGrid2, r, tag + "ID" + std::to_string(r), tag + "房" + std::to_string(r));
+            setRow(*form->StringGrid2, r, tag + "ABC" + std::to_string(r), tag + "房" + std::to_string(r));
         for (int r = 1; r <= 50; ++r)
             setRow(*form->StringGrid4, r, tag + std::to_string(r), tag + "键" + std::to_string(r));
         form->CheckBox1->setChecked(false);
@@ -131,6 +132,13 @@ protected:
     std::optional<std::string> chosen;
     std::vector<ui::FileDialogCall> dialogs;
 };
+
+// The value in `state` that line `line` of a file sets (the switch's line aside).
+std::string& placeOf(EditorState& state, size_t line) {
+    if (line < 900) return state.pairingCells[line];
+    if (line < 1000) return state.keypadCells[line - 900];
+    return state.boxes.at(line - 1001);
+}
 
 std::string repeated(const std::string& s, int n) {
     std::string out;
@@ -200,15 +208,15 @@ TEST_F(PairingFileWindow, ExportThenImportRestoresEverythingExactlyAndKeepsRows4
     expectCurrentCellAtOrigin();
 }
 
-TEST_F(PairingFileWindow, ImportTakesLfOrCrEndsAndAnyTextAndRunsTheBoxesRules) {
+TEST_F(PairingFileWindow, ImportTakesLfOrCrEndsAndRunsTheBoxesRules) {
     fillEditors("");
     exportTo(userData() / "pairs.cfg");
     const std::string crLf = bytesOf(userData() / "pairs.cfg");
     std::vector<std::string> lines = SplitTextLines(crLf);
     lines[1000] = "check_1 ";
     lines[1001] = text::toGbk("一二三四五");  // 10 bytes: too long for a key name
-    lines[FileLines - 2] = "ABCD";
-    lines[FileLines - 1] = "AB";
+    lines[FileLines - 2] = "1234";
+    lines[FileLines - 1] = "A1B";
     lines.push_back("extra");
     fillEditors("x");
     form->CheckBox1->setChecked(true);
@@ -225,11 +233,60 @@ TEST_F(PairingFileWindow, ImportTakesLfOrCrEndsAndAnyTextAndRunsTheBoxesRules) {
         EXPECT_EQ(form->KeyPanelNameEdits[0]->text(), "") << "emptied by its rule";
         EXPECT_EQ(form->KeyPanelValueEdits[0]->text(), "3");
         EXPECT_EQ(form->Edit9->text(), "001");
-        EXPECT_EQ(form->Edit8->text(), "AB") << "letters pass: no key filter";
+        EXPECT_EQ(form->Edit8->text(), "1") << "digits only, as typed";
         EXPECT_EQ(boxes.texts(), (std::vector<std::string>{KeyNameLimitText, "限制3个数字"}));
         EXPECT_EQ(boxes.boxes.at(1).caption, "输入限制");
         boxes.boxes.clear();
     }
+}
+
+// A file edited by hand, or written by another program: each box and cell
+// takes what typing could have put there. Control characters and half
+// characters go everywhere; the number boxes and the keypad number column
+// keep their digits, the caller ID column its hexadecimal digits. A lone lead
+// byte at the end of a line takes nothing of the next line. (GBK holds no
+// invisible character: those a file cannot bring.)
+TEST_F(PairingFileWindow, ImportTakesNoControlCharacterNorHalfACharacter) {
+    fillEditors("");
+    exportTo(userData() / "pairs.cfg");
+    std::vector<std::string> lines = SplitTextLines(bytesOf(userData() / "pairs.cfg"));
+    EditorState expected = state();
+    const struct {
+        const char* where;
+        size_t line;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"caller ID of row 1", 0, "\t1234abcd\x7f", "1234ABCD"},
+        {"caller ID of row 2", 2, "0000\b0002\x1b", "00000002"},
+        {"caller ID of row 3", 4, " 0000 0003 ", "00000003"},
+        {"label of row 1", 1, "A\tB\bC", "ABC"},
+        {"label of row 2", 3, "\x1b[1mRED\x1b[0m", "[1mRED[0m"},
+        {"label of row 3, ending in a lead byte", 5, text::toGbk("房") + "\xB7", "房"},
+        {"label of row 4, a lead byte before a digit", 7, std::string("\xB7") + "1" + text::toGbk("中"), "1中"},
+        {"keypad number of row 1", 900, "1\x7f", "1"},
+        {"keypad name of row 1", 901, "\t" + text::toGbk("窗口") + "\x1b", "窗口"},
+        {"keypad number of row 2", 902, std::string("\xB7") + "7 ", "7"},
+        {"name of key slot 1", 1001, "\t" + text::toGbk("水") + "\b", "水"},
+        {"value of key slot 1", 1002, std::string("\x1b") + "5", "5"},
+        {"name of key slot 2", 1003, text::toGbk("茶") + "\xB7", "茶"},
+        {"keypad number box", FileLines - 2, "1\x7f", "1"},
+        {"band number box", FileLines - 1, "\t7", "7"},
+    };
+    for (const auto& c : cases) {
+        lines.at(c.line) = c.bytes;
+        placeOf(expected, c.line) = c.shown;
+    }
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    writeBytes(userData() / "edited.cfg", bytes);
+    fillEditors("x");
+
+    importFrom(userData() / "edited.cfg");
+    EditorState imported = state();
+    for (const auto& c : cases) EXPECT_EQ(placeOf(imported, c.line), c.shown) << c.where;
+    EXPECT_EQ(imported, expected) << "every other value as exported";
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.texts().front();
 }
 
 TEST_F(PairingFileWindow, AFailedImportShowsItsErrorAndChangesNothing) {

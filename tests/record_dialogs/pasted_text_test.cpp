@@ -1,15 +1,20 @@
 // Text that reaches a box without being typed (pasted, dropped, committed by
-// an input method) obeys the box's rules as typed text does: a pager ID or a
-// keypad ID holds one to three digits before it can be stored, and a name box
-// with the name key filter takes pasted names upper case and without
-// punctuation. No box, with a rule or without, takes a control character that
-// way (a line break would reach the list and the wristband), nor keeps half a
-// character. A stored ID that breaks the rule is corrected as its edit dialog
-// opens, while the lists show exactly what the store holds.
+// an input method, set by an accessibility client) obeys the box's rules as
+// typed text does: a pager ID or a keypad ID holds one to three digits before
+// it can be stored, and a name box with the name key filter takes pasted
+// names upper case and without punctuation. No box, with a rule or without,
+// takes a control or invisible character by any way in (a line break would
+// reach the list and the wristband), nor keeps half a character, and a box
+// that is read-only to the user takes nothing from outside. A stored ID that
+// breaks the rule is corrected as its edit dialog opens, while the lists show
+// exactly what the store holds.
+
+#include <QAccessible>
 
 #include <functional>
 
 #include "bandcfg/forms/area_dialog.h"
+#include "bandcfg/forms/caller_dialog.h"
 #include "bandcfg/forms/keypad_dialog.h"
 #include "bandcfg/forms/staff_dialog.h"
 #include "record_dialogs_fixture.h"
@@ -134,8 +139,11 @@ TEST_F(RecordDialogsTest, NamesBroughtInWithoutTypingPassTheNameKeyFilter) {
 // (length rule), the pager ID (key filter and ID rule), the staff code (a key
 // handler that changes nothing), the remark and "other" (no rule at all); and
 // a key name on the key value tab (name key filter), stored when its slot
-// learns a key.
-TEST_F(RecordDialogsTest, ControlCharactersBroughtInWithoutTypingReachNoBoxAndNoStore) {
+// learns a key. Neither control characters nor the invisible ones (line and
+// paragraph separators, format characters) reach them by any way in: a name
+// with a zero width space would look like one without it, a direction
+// override would show "12" as "21", and none has a GBK code for the wristband.
+TEST_F(RecordDialogsTest, ControlAndInvisibleCharactersReachNoBoxAndNoStoreByAnyWayIn) {
     struct Case {
         const char* name;
         const char* leading;
@@ -143,12 +151,31 @@ TEST_F(RecordDialogsTest, ControlCharactersBroughtInWithoutTypingReachNoBoxAndNo
         const char* trailing;
     };
     const Case cases[] = {
-        {"LF", "", "\n", ""},         {"CR", "", "\r", ""},           {"CR LF", "", "\r\n", ""},
-        {"TAB", "", "\t", ""},        {"DEL", "", "\x7f", ""},        {"NEL (C1)", "", "\u0085", ""},
-        {"leading LF", "\n", "", ""}, {"trailing TAB", "", "", "\t"}, {"leading CSI (C1)", "\u009b", "", ""},
+        {"LF", "", "\n", ""},
+        {"CR", "", "\r", ""},
+        {"CR LF", "", "\r\n", ""},
+        {"TAB", "", "\t", ""},
+        {"DEL", "", "\x7f", ""},
+        {"ESC", "", "\x1b", ""},
+        {"NEL (C1)", "", "\u0085", ""},
+        {"leading LF", "\n", "", ""},
+        {"trailing TAB", "", "", "\t"},
+        {"leading CSI (C1)", "\u009b", "", ""},
+        {"line separator", "", "\u2028", ""},
+        {"paragraph separator", "", "\u2029", ""},
+        {"zero width space", "", "\u200b", ""},
+        {"zero width joiner", "", "\u200d", ""},
+        {"left-to-right mark", "", "\u200e", ""},
+        {"right-to-left override", "", "\u202e", ""},
+        {"byte order mark", "", "\ufeff", ""},
+        {"soft hyphen", "", "\u00ad", ""},
+        {"Arabic letter mark", "", "\u061c", ""},
+        {"word joiner", "", "\u2060", ""},
+        {"leading override", "\u202e", "", ""},
+        {"trailing zero width space", "", "", "\u200b"},
     };
     LanguageFlag = 1;
-    for (const Arrival& arrival : testsupport::Arrivals) {
+    for (const Arrival& arrival : testsupport::EveryWayIn) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << arrival.name << ", " << c.name);
             const auto bring = [&](ui::Edit* box, const std::string& first, const std::string& second) {
@@ -183,6 +210,67 @@ TEST_F(RecordDialogsTest, ControlCharactersBroughtInWithoutTypingReachNoBoxAndNo
         }
     }
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// Whatever an accessibility client or the user brings into a read-only box,
+// whole or in part, the box keeps what it held.
+void expectTakesNothingFromOutside(ui::Edit* box) {
+    const std::string held = box->text();
+    const QString overriding = QString::fromUtf8("GHIJ\u202eKLMN");
+    int changes = 0;
+    box->onChange = [&] { ++changes; };
+    for (const Arrival& arrival : testsupport::EveryWayIn) {
+        arrival.bring(box, "GHIJ\u202eKLMN");
+        EXPECT_EQ(box->text(), held) << arrival.name;
+    }
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(box);
+    ASSERT_TRUE(client && client->editableTextInterface());
+    const int length = static_cast<int>(box->QLineEdit::text().size());
+    client->setText(QAccessible::Value, overriding);
+    client->setText(QAccessible::Value, QString(10000, u'F'));
+    client->setText(QAccessible::Value, QString());
+    client->editableTextInterface()->insertText(0, overriding);
+    client->editableTextInterface()->replaceText(0, length, overriding);
+    client->editableTextInterface()->deleteText(0, length);
+    EXPECT_EQ(box->text(), held);
+    EXPECT_EQ(changes, 0) << "nothing changed";
+    box->onChange = nullptr;
+}
+
+// A box the user cannot type into (the caller dialog's caller ID, the key
+// value boxes) takes no text from outside, an accessibility client's
+// included, so no such text is stored; the program still sets them.
+TEST_F(RecordDialogsTest, ReadOnlyBoxesTakeNoTextFromOutside) {
+    prepare("insert into Area_Table values('HALL');insert into STUFF_Table values('Ann','3','C1','男','','')");
+    LanguageFlag = 1;
+    form->BitBtn5Click();
+    TForm6* caller = shownDialog<TForm6>();
+    ASSERT_NE(caller, nullptr);
+    LastReceivedCode = 0x12345675;  // a caller's code, held whole
+    caller->Timer1Timer();
+    ASSERT_EQ(caller->Edit1->text(), "12345670");
+    expectTakesNothingFromOutside(caller->Edit1);
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(caller->Edit1);
+    client->setText(QAccessible::Value, "GHIJ");
+    LastReceivedCode = 0x22220001;
+    caller->Timer1Timer();
+    EXPECT_EQ(caller->Edit1->text(), "22220000") << "the capture still sets it";
+    // Nor does the text the box held when it refused one come back from outside.
+    client->editableTextInterface()->replaceText(0, 8, "12345670");
+    EXPECT_EQ(caller->Edit1->text(), "22220000");
+    caller->BitBtn5->click();
+    EXPECT_EQ(rows("select * from Call_Table"), (Rows{{"HALL", "22220000", "Ann", "3"}}));
+
+    for (ui::Edit* value : form->KeyValueEdits) expectTakesNothingFromOutside(value);
+    for (ui::Edit* value : form->KeyPanelValueEdits) expectTakesNothingFromOutside(value);
+    QAccessible::queryAccessibleInterface(form->KeyValueEdits[1])->setText(QAccessible::Value, "5");
+    form->KeyNameEdits[0]->setText("TEA");
+    form->KeySlotRadios[0]->click();
+    LastReceivedCode = 0x00ABCDE5;
+    form->Timer6Timer();
+    EXPECT_EQ(form->KeyValueEdits[0]->text(), "5") << "no other box holds the key number";
+    EXPECT_EQ(rows("select 键号, 键名, 键值 from Key_Table where 键值 <> ''"), (Rows{{"A", "TEA", "5"}}));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.texts().front();
 }
 
 // A character of two UTF-16 units replaced by one that shares its first unit

@@ -1,5 +1,6 @@
 #include "forms_test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -65,5 +66,43 @@ void commitText(QWidget* widget, const std::string& utf8) {
     commit.setCommitString(QString::fromStdString(utf8));
     QApplication::sendEvent(widget, &commit);
 }
+
+namespace {
+
+QAccessibleInterface* accessibleBox(QWidget* widget) {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(widget);
+    EXPECT_TRUE(box && box->textInterface() && box->editableTextInterface()) << "no accessible text box";
+    return box;
+}
+
+// Where text brought in lands: the selection, or the cursor when none.
+std::pair<int, int> landingOf(QAccessibleTextInterface& text) {
+    int start = text.cursorPosition();
+    int end = start;
+    if (text.selectionCount() > 0) text.selection(0, &start, &end);
+    return {start, end};
+}
+
+}  // namespace
+
+void accessibleInsertText(QWidget* widget, const std::string& utf8) {
+    QAccessibleInterface* box = accessibleBox(widget);
+    if (!box || !box->textInterface() || !box->editableTextInterface()) return;
+    const auto [start, end] = landingOf(*box->textInterface());
+    if (start == end)
+        box->editableTextInterface()->insertText(start, QString::fromStdString(utf8));
+    else
+        box->editableTextInterface()->replaceText(start, end, QString::fromStdString(utf8));
+}
+
+void accessibleSetText(QWidget* widget, const std::string& utf8) {
+    QAccessibleInterface* box = accessibleBox(widget);
+    if (!box || !box->textInterface()) return;
+    const auto [start, end] = landingOf(*box->textInterface());
+    const QString held = box->text(QAccessible::Value);
+    box->setText(QAccessible::Value, held.left(start) + QString::fromStdString(utf8) + held.mid(end));
+}
+
+void typeString(QWidget* widget, const std::string& utf8) { typeText(widget, utf8.c_str()); }
 
 }  // namespace testsupport

@@ -52,4 +52,26 @@ struct Arrival {
 };
 inline const Arrival Arrivals[] = {{"pasted", pasteText}, {"dropped", dropText}, {"committed", commitText}};
 
+// Text an accessibility client (a screen reader, an on-screen keyboard, an
+// input method) brings in through the box's accessibility interface
+// (QAccessible::queryAccessibleInterface): inserted at the cursor, replacing
+// the selection, through its editable text; or set as its whole value, made
+// of what the box held with the text put in at the cursor in place of the
+// selection. Qt sets the box's whole text either way, so the box's rules see
+// the text after the cursor arrive again too.
+void accessibleInsertText(QWidget* widget, const std::string& utf8);
+void accessibleSetText(QWidget* widget, const std::string& utf8);
+// Typed, one key press a character (typeText).
+void typeString(QWidget* widget, const std::string& utf8);
+
+// Every way a user brings text into a box, typing included.
+inline const Arrival EveryWayIn[] = {
+    {"typed", typeString},
+    {"pasted", pasteText},
+    {"dropped", dropText},
+    {"committed", commitText},
+    {"inserted by an accessibility client", accessibleInsertText},
+    {"set by an accessibility client", accessibleSetText},
+};
+
 }  // namespace testsupport

@@ -77,6 +77,29 @@ TEST(Gbk, GbkToUtf8) {
     for (const ConversionCase& c : cases) EXPECT_EQ(text::fromGbk(c.input), c.expected) << c.what;
 }
 
+// A field's text never holds half a character: a lead byte standing alone
+// is left out, and what follows it is read as before.
+TEST(Gbk, GbkToUtf8LeavesHalfACharacterOut) {
+    const ConversionCase cases[] = {
+        {"whole characters", "\xD6\xD0\x81\x40", "中丂"},
+        {"lead byte at the end", "A\xD6\xD0\xD6", "A中"},
+        {"lead byte alone", "\x81", ""},
+        {"lead before a byte that is no trail",
+         "\x81\x30"
+         "A",
+         "0A"},
+        {"lead before DEL (another rule drops DEL)", "\xA1\x7F", "\x7F"},
+        {"pair without a character, ASCII trail",
+         "\xA1\x40"
+         "B",
+         "@B"},
+        {"lead before a byte that is never GBK", "\x81\xFF", kReplacement},
+        {"pair without a character is no half", "\xA1\x80\xD6\xD0", kReplacement + "中"},
+        {"byte that is never GBK", "\xFF", kReplacement},
+    };
+    for (const ConversionCase& c : cases) EXPECT_EQ(text::fromGbkWholeCharacters(c.input), c.expected) << c.what;
+}
+
 TEST(Gbk, CutKeepsWholeCharactersOnly) {
     struct CutCase {
         const char* what;
