@@ -196,9 +196,9 @@ Texts inputOutput(const std::string& name, TroubleTime time) {
     return Texts{"读写数据文件 " + name + " 时发生输入/输出错误。",
                  "The records store " + name + " could not be read or written: an input/output error occurred. "} +
            Unchanged + Paragraph +
-           whatToDo({"检查磁盘，并移走数据文件旁名为 " + journal + " 但不是文件的东西（例如同名的文件夹）",
-                     "check the disk, and move away anything named " + journal +
-                         " beside the store that is not a file, such as a folder of that name"},
+           whatToDo({"检查磁盘，移走数据文件旁名为 " + journal + " 但不是文件的东西（例如同名的文件夹）",
+                     "check the disk, move away anything named " + journal +
+                         " beside the store that is not a file (a folder of that name, say)"},
                     time);
 }
 
