@@ -73,6 +73,23 @@ bool holdsTable(const std::vector<std::string>& tables, const char* name) {
                        [name](const std::string& t) { return strcasecmp(t.c_str(), name) == 0; });
 }
 
+// The columns a table's statement creates: the first word of each part
+// between its parentheses.
+std::vector<std::string> columnsOf(const SchemaTable& table) {
+    const std::string create = table.create;
+    const size_t open = create.find('(');
+    std::vector<std::string> columns;
+    size_t at = open + 1;
+    while (at < create.size()) {
+        const size_t end = create.find_first_of(",)", at);
+        const size_t start = create.find_first_not_of(' ', at);
+        columns.push_back(create.substr(start, create.find(' ', start) - start));
+        at = end + 1;
+        if (create[end] == ')') break;
+    }
+    return columns;
+}
+
 std::vector<const SchemaTable*> tablesMissingFrom(const std::vector<std::string>& present) {
     std::vector<const SchemaTable*> missing;
     for (const SchemaTable& table : schema())
@@ -189,11 +206,18 @@ std::optional<bool> storedLanguageIfReadable(store::Connection& connection, stor
     }
 }
 
+// Whether a store with this trouble may give its language: a database that
+// is there.
+bool languageMayBeRead(StoreTrouble trouble) {
+    return trouble != StoreTrouble::NotADatabase && trouble != StoreTrouble::FolderCannotMakeFile &&
+           trouble != StoreTrouble::DiskFullCannotMakeFile;
+}
+
 // A store that cannot be used: its language where it can be read, then the
 // box; the file is not touched.
 void reportTrouble(StoreTrouble trouble, const fs::path& file, store::Connection& connection, store::Query& query,
                    RecordsStoreWindow& window) {
-    if (trouble != StoreTrouble::NotADatabase && trouble != StoreTrouble::FolderCannotMakeFile) {
+    if (languageMayBeRead(trouble)) {
         if (const std::optional<bool> english = storedLanguageIfReadable(connection, query)) {
             window.showStoredLanguageOnly(*english);
             window.repaint();
@@ -201,7 +225,7 @@ void reportTrouble(StoreTrouble trouble, const fs::path& file, store::Connection
     }
     query.close();
     connection.close();
-    ShowStoreTrouble(trouble, file, TroubleTime::AtStart);
+    ShowStoreTrouble({trouble}, file, TroubleTime::AtStart);
 }
 
 // Opens a store found at start. False, after its box, when it cannot be used.
@@ -225,21 +249,53 @@ bool openFoundStore(store::Connection& connection, store::Query& query, RecordsS
     return true;
 }
 
+// Why a first start could not make the store, when the file it made is gone
+// again or was never made.
+StoreTrouble troubleMakingTheStore(const store::Error& error) {
+    if (dynamic_cast<const store::Full*>(&error)) return StoreTrouble::DiskFullCannotMakeFile;
+    return StoreTrouble::FolderCannotMakeFile;
+}
+
+// A new file that did not get its schema holds nothing (the schema's
+// transaction left it empty): it goes again, so that no start finds an empty
+// file it did not make. One that another program's start has completed
+// meanwhile stays. True when it was removed.
+bool removeWhileEmpty(const fs::path& file) {
+    store::Connection connection;
+    connection.setConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file.string());
+    try {
+        if (!connection.tableNames().empty()) return false;
+    } catch (const store::Error&) {
+        return false;
+    }
+    connection.close();
+    std::error_code ec;
+    return fs::remove(file, ec);
+}
+
 // Makes the missing store with its whole schema. False, after its box, when
-// no file can be made in the folder (this user may not create files there).
+// no file can be made in the folder (this user may not create files there,
+// or the disk is full); a file this start made and could not complete is
+// removed again.
 bool makeNewStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
     const fs::path file = fs::absolute(RecordsStoreFileName);
     try {
         store::createDatabase(std::string("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + RecordsStoreFileName);
-    } catch (const store::Error&) {
+    } catch (const store::Error& error) {
         // Something else in the file's place is not a folder refusing files.
         std::error_code ec;
         if (fs::exists(file, ec)) throw;
-        reportTrouble(StoreTrouble::FolderCannotMakeFile, file, connection, query, window);
+        reportTrouble(troubleMakingTheStore(error), file, connection, query, window);
         return false;
     }
     bindConnection(connection, query);
-    createSchema(connection, query);
+    try {
+        createSchema(connection, query);
+    } catch (const store::Error& error) {
+        if (!dynamic_cast<const store::Full*>(&error) || !removeWhileEmpty(file)) throw;
+        reportTrouble(StoreTrouble::DiskFullCannotMakeFile, file, connection, query, window);
+        return false;
+    }
     return true;
 }
 
@@ -262,6 +318,17 @@ std::filesystem::path RecordsStoreFile() { return store::dataSourceOf(RecordsSto
 bool OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window) {
     if (StoreFileExists()) return openFoundStore(connection, query, window);
     return makeNewStore(connection, query, window);
+}
+
+bool HoldsTheWholeSchema(store::Connection& connection) {
+    const std::vector<std::string> present = connection.tableNames();
+    for (const SchemaTable& table : schema()) {
+        if (!holdsTable(present, table.name)) return false;
+        const std::vector<std::string> columns = connection.columnNames(table.name);
+        for (const std::string& column : columnsOf(table))
+            if (std::find(columns.begin(), columns.end(), column) == columns.end()) return false;
+    }
+    return true;
 }
 
 // Both or neither: a failing insert must not leave the table empty.

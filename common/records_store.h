@@ -64,5 +64,9 @@ public:
 // errors of the store are thrown (store::Error) and end the caller's step.
 bool OpenRecordsStore(store::Connection& connection, store::Query& query, RecordsStoreWindow& window);
 
+// Whether the file holds every table of the store with every column of it.
+// Reads only; errors of the store are thrown (store::Error).
+bool HoldsTheWholeSchema(store::Connection& connection);
+
 // The language choice, written as the one row of Language_Table.
 void StoreLanguage(StoreStatements& statements, const std::string& language);

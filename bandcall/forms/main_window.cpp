@@ -22,7 +22,6 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1() {
     Form1 = this;
-    ExplainStoreTroubleInBoxes();
     CreateParams();
     buildLayout();
     buildCaptions();

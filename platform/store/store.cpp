@@ -1,15 +1,16 @@
 #include "store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 
 namespace store {
 namespace {
-
-// Two programs share the file; a statement waits this long for the other's lock.
-constexpr int BusyTimeoutMs = 3000;
 
 [[noreturn]] void throwError(int code, const std::string& message) {
     switch (code & 0xFF) {  // the primary code of an extended one
@@ -19,8 +20,26 @@ constexpr int BusyTimeoutMs = 3000;
     case SQLITE_LOCKED: throw Busy(message);
     case SQLITE_READONLY: throw ReadOnly(message);
     case SQLITE_CANTOPEN: throw CannotOpen(message);
+    case SQLITE_FULL: throw Full(message);
+    case SQLITE_IOERR: throw InputOutput(message);
     default: throw Error(message);
     }
+}
+
+struct FileIdentity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
+}
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return identityOf(status);
 }
 
 [[noreturn]] void fail(sqlite3* db) {
@@ -92,18 +111,46 @@ std::string dataSourceOf(const std::string& connectionString) {
     return connectionString.substr(start, end - start);
 }
 
+namespace {
+
+// Makes the empty file, only where nothing is yet: a file that another
+// program made meanwhile is never taken for one made here. Fails as a
+// statement that meets the same trouble does.
+FileIdentity makeEmptyFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int error = errno;
+        std::error_code ec;
+        if (error == EEXIST && std::filesystem::is_regular_file(path, ec)) throw Error("Database already exists.");
+        const int code = error == ENOSPC || error == EDQUOT ? SQLITE_FULL
+                         : error == EIO                     ? SQLITE_IOERR
+                                                            : SQLITE_CANTOPEN;
+        throwError(code, sqlite3_errstr(code));
+    }
+    struct stat status {};
+    fstat(fd, &status);
+    ::close(fd);
+    return identityOf(status);
+}
+
+}  // namespace
+
 void createDatabase(const std::string& connectionString) {
-    std::string path = dataSourceOf(connectionString);
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec)) throw Error("Database already exists.");
+    const std::string path = dataSourceOf(connectionString);
+    const FileIdentity made = makeEmptyFile(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     // An empty database file is made on first write: write the header now,
-    // so the file exists as soon as it is created.
+    // so the file is a database as soon as it is created.
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 0; VACUUM;", nullptr, nullptr, nullptr);
-    std::string message = rc == SQLITE_OK ? std::string() : std::string(sqlite3_errmsg(db));
+    const int code = db ? sqlite3_errcode(db) : rc;
+    const std::string message =
+        rc == SQLITE_OK ? std::string() : std::string(db ? sqlite3_errmsg(db) : "out of memory");
     sqlite3_close(db);
-    if (rc != SQLITE_OK) throw Error(message);
+    if (rc == SQLITE_OK) return;
+    // What could not be finished goes again, unless another file has taken its place.
+    if (identityOf(path) == made) ::unlink(path.c_str());
+    throwError(code, message);
 }
 
 Connection::~Connection() { close(); }
@@ -131,6 +178,14 @@ sqlite3* Connection::database() {
 
 std::vector<std::string> Connection::tableNames() {
     Statement s(database(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    std::vector<std::string> names;
+    while (s.step()) names.push_back(s.text(0));
+    return names;
+}
+
+std::vector<std::string> Connection::columnNames(const std::string& table) {
+    Statement s(database(), "SELECT name FROM pragma_table_info(:table)");
+    s.bind("table", table);
     std::vector<std::string> names;
     while (s.step()) names.push_back(s.text(0));
     return names;
@@ -171,22 +226,6 @@ bool lockedNow(const std::string& connectionString) {
         return false;
     }
 }
-
-namespace {
-
-struct FileIdentity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return std::nullopt;
-    return FileIdentity{static_cast<uint64_t>(status.st_dev), static_cast<uint64_t>(status.st_ino)};
-}
-
-}  // namespace
 
 ChangeWatch::~ChangeWatch() { stop(); }
 

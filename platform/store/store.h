@@ -17,6 +17,11 @@ struct sqlite3_stmt;
 
 namespace store {
 
+// How long a statement waits for another connection's lock before it fails
+// with Busy: two programs share the file, and one may be in the middle of a
+// write.
+inline constexpr int BusyTimeoutMs = 3000;
+
 // A failure of the database; what() is SQLite's own text.
 class Error : public std::runtime_error {
 public:
@@ -60,6 +65,22 @@ public:
     using Error::Error;
 };
 
+// A write was refused because the disk that holds the file, or the journal
+// every write makes beside it, is full; what() is SQLite's text.
+class Full : public Error {
+public:
+    using Error::Error;
+};
+
+// The disk reported an input/output error while the file or its journal was
+// read or written; also what a read or a write meets when something that is
+// not a journal lies beside the file under the journal's name (a folder, say).
+// what() is SQLite's text.
+class InputOutput : public Error {
+public:
+    using Error::Error;
+};
+
 // The file named by "Data Source=" in a connection string: everything from
 // the first "Data Source=" to the last ";Persist Security Info=", or to the
 // end when that part is missing. A folder name may hold ";" (even the whole
@@ -68,7 +89,9 @@ public:
 std::string dataSourceOf(const std::string& connectionString);
 
 // Makes an empty database at the file the connection string names. Fails
-// when something is already there or the file cannot be made.
+// when something is already there or the file cannot be made; a file it made
+// and could not finish (on a full disk, say) is removed again, and nothing
+// that was there before is ever touched.
 void createDatabase(const std::string& connectionString);
 
 class Connection {
@@ -91,6 +114,8 @@ public:
 
     // Names of the user tables.
     std::vector<std::string> tableNames();
+    // Names of the columns of a table, in order; none when there is no such table.
+    std::vector<std::string> columnNames(const std::string& table);
 
     // Reads every page of the file and checks that it holds together; throws
     // Damaged when it does not. It changes nothing.

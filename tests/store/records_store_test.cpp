@@ -193,6 +193,48 @@ INSTANTIATE_TEST_SUITE_P(
                   -1}),
     [](const testing::TestParamInfo<FoundFile>& c) { return std::string(c.param.label); });
 
+// --- Whether a file is a store of the programs, judged by what it holds
+
+struct HeldSchema {
+    const char* label;
+    void (*make)(const fs::path& file);  // changes the store a first start made
+    bool whole;
+};
+
+std::ostream& operator<<(std::ostream& out, const HeldSchema& c) { return out << c.label; }
+
+class SchemaHeld : public RecordsStoreTest, public testing::WithParamInterface<HeldSchema> {};
+
+TEST_P(SchemaHeld, IsWholeOnlyWithEveryTableAndColumn) {
+    open();
+    GetParam().make(file());
+    const std::string bytes = testsupport::fileBytes(file());
+    connection.setConnectionString(RecordsStoreConnectionString());
+    EXPECT_EQ(HoldsTheWholeSchema(connection), GetParam().whole);
+    connection.close();
+    EXPECT_EQ(testsupport::fileBytes(file()), bytes) << "the look changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SchemaHeld,
+    testing::Values(HeldSchema{"AsMade", [](const fs::path& f) { exec(f, RowsInEveryTable); }, true},
+                    HeldSchema{"WithATableOfAnotherProgram",
+                               [](const fs::path& f) { exec(f, "CREATE TABLE notes(text TEXT)"); }, true},
+                    HeldSchema{"Emptied", [](const fs::path& f) { testsupport::writeFileBytes(f, ""); }, false},
+                    HeldSchema{"AnotherProgramsDatabase",
+                               [](const fs::path& f) {
+                                   fs::remove(f);
+                                   exec(f, "CREATE TABLE notes(text TEXT)");
+                               },
+                               false},
+                    HeldSchema{"WithoutTheKeypadTable", [](const fs::path& f) { exec(f, "DROP TABLE KB_Table"); },
+                               false},
+                    HeldSchema{"StaffWithoutTheirRemark",
+                               [](const fs::path& f) { exec(f, "ALTER TABLE STUFF_Table DROP COLUMN 备注"); }, false},
+                    HeldSchema{"CallersWithoutTheirPagerId",
+                               [](const fs::path& f) { exec(f, "ALTER TABLE Call_Table DROP COLUMN 手环ID"); }, false}),
+    [](const testing::TestParamInfo<HeldSchema>& c) { return std::string(c.param.label); });
+
 // --- A file that is not a database: one box, and the file as it was
 
 TEST_F(RecordsStoreTest, FileThatIsNotADatabaseIsReportedOnceAndLeftAsItWas) {

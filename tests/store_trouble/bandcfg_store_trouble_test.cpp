@@ -56,6 +56,17 @@ protected:
         testsupport::processEvents();
         boxes.boxes.clear();
     }
+
+    // The staff dialog, opened by Add and filled in; nullptr when it did not open.
+    TForm4* staffMemberTypedIn() {
+        form->BitBtn1->click();
+        TForm4* dialog = shownDialog<TForm4>();
+        if (!dialog) return nullptr;
+        dialog->Edit1->setText("Ann");
+        dialog->Edit2->setText("12");
+        dialog->Edit3->setText("C9");
+        return dialog;
+    }
 };
 
 // --- every kind of trouble, in both languages, met by a record dialog's OK
@@ -64,13 +75,10 @@ class EveryTrouble : public BandcfgStoreTrouble, public testing::WithParamInterf
 
 TEST_P(EveryTrouble, AStaffMemberAddedMeanwhileStaysInTheDialogAndIsStoredOnceAfter) {
     const TroubleInLanguage& c = GetParam();
+    if (const auto why = storetrouble::whyItCannotStart(c.trouble.kind)) GTEST_SKIP() << *why;
     start(c.english);
-    form->BitBtn1->click();
-    TForm4* dialog = shownDialog<TForm4>();
+    TForm4* dialog = staffMemberTypedIn();
     ASSERT_NE(dialog, nullptr);
-    dialog->Edit1->setText("Ann");
-    dialog->Edit2->setText("12");
-    dialog->Edit3->setText("C9");
 
     StartedTrouble trouble(c.trouble.kind, folder.path());
     const std::string bytes = trouble.storeBytes();
@@ -120,19 +128,81 @@ TEST_F(BandcfgStoreTrouble, StartedWhileAnotherProgramHoldsTheStoreItSaysSoAndTo
     EXPECT_EQ(form->ListView4->rowCount(), 0);
 }
 
+// A first start on a disk too full for the store: the start-up box, and no
+// file left behind, whether the disk had no room for the file or room for
+// the file and not for its tables. Once there is room, a start makes it.
+class FirstStartOnAFullDisk : public BandcfgStoreTrouble, public testing::WithParamInterface<uintmax_t> {};
+
+TEST_P(FirstStartOnAFullDisk, SaysSoAndLeavesNoFileBehind) {
+    if (const auto why = storetrouble::whyItCannotStart(Kind::DiskFull)) GTEST_SKIP() << *why;
+    {
+        StartedTrouble full(Kind::DiskFull, folder.path());
+        full.leaveRoom(GetParam());
+        form = std::make_unique<TForm1>();
+        ASSERT_EQ(boxes.boxes.size(), 1u) << testing::PrintToString(boxes.texts());
+        EXPECT_TRUE(TellsTrouble(boxes.boxes[0], storetrouble::DiskFullAtAFirstStart(), folder.store(), true));
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+        EXPECT_EQ(form->ListView1->rowCount(), 0);
+    }
+    form.reset();
+    bandcfg::ResetProgramState();
+    boxes.boxes.clear();
+    form = std::make_unique<TForm1>();
+    EXPECT_TRUE(boxes.boxes.empty()) << testing::PrintToString(boxes.texts());
+    EXPECT_EQ(rows("select * from Language_Table"), (Rows{{"English"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, FirstStartOnAFullDisk, testing::Values(0u, 12u * 1024u),
+                         [](const testing::TestParamInfo<uintmax_t>& c) {
+                             return c.param == 0 ? std::string("NoRoom") : "RoomForTheFileOnly";
+                         });
+
+// The program folder moved or renamed while the program runs, with the
+// program file in it, as a user's is: the program goes on naming the file it
+// started with, now gone, and nothing is changed; once the folder is back,
+// the staff member typed meanwhile is stored once.
+TEST_F(BandcfgStoreTrouble, AFolderMovedWithTheProgramInItIsToldAsTheStoreGone) {
+    if (!storetrouble::RunsFromItsOwnFolder()) {
+        EXPECT_TRUE(storetrouble::PassesRunFromItsOwnFolder());
+        return;
+    }
+    const storetrouble::OwnFolder own = storetrouble::BackInItsOwnFolder();
+    form = std::make_unique<TForm1>();
+    ASSERT_TRUE(std::filesystem::exists(own.store));
+    TForm4* dialog = staffMemberTypedIn();
+    ASSERT_NE(dialog, nullptr);
+
+    std::filesystem::rename(own.folder, own.moved);
+    const std::string bytes = testsupport::fileBytes(own.moved / "datarecord.mdb");
+    dialog->BitBtn5->click();
+    std::filesystem::rename(own.moved, own.folder);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(TellsTrouble(boxes.boxes[0], storetrouble::troubleOf(Kind::FolderMoved), own.store, true));
+    EXPECT_EQ(testsupport::fileBytes(own.store), bytes);
+    ASSERT_EQ(shownDialog<TForm4>(), dialog);
+    EXPECT_EQ(dialog->Edit1->text(), "Ann");
+
+    boxes.boxes.clear();
+    dialog->BitBtn5->click();
+    EXPECT_TRUE(boxes.boxes.empty()) << testing::PrintToString(boxes.texts());
+    EXPECT_EQ(testsupport::queryRows(own.store, "select 姓名, 手环ID from STUFF_Table where 员工编号='C9'"),
+              (Rows{{"Ann", "12"}}));
+}
+
 // --- every command that reads or writes the store
 
 void selectOnly(ui::ListView& list, int row) {
     for (int r = 0; r < list.rowCount(); ++r) list.setRowSelected(r, r == row);
 }
 
-// A command of the window, met by trouble: what is set up before the
-// trouble starts (a dialog opened and filled in, say), the command itself,
-// what the user still sees as it was after the command failed, and what the
-// store holds after the same command once the trouble has gone.
+// A command of the window, met by troubles one after another: what is set
+// up before the troubles start (a dialog opened and filled in, say), the
+// command itself, what the user still sees as it was after the command
+// failed, and what the store holds after the same command once the troubles
+// have gone.
 struct Command {
     const char* name;
-    Kind trouble;
+    std::vector<Kind> troubles;
     std::vector<std::string> rows;  // in the store before the program starts
     std::function<void(TForm1&)> prepare;
     std::function<void(TForm1&)> run;
@@ -166,7 +236,7 @@ void keyValueTick(TForm1& f) {
 
 const Command Commands[] = {
     {"AreaAdded",
-     Kind::FileReadOnly,
+     {Kind::FileReadOnly, Kind::DiskFull},
      {},
      [](TForm1& f) {
          f.BitBtn13->click();
@@ -177,7 +247,7 @@ const Command Commands[] = {
      "select * from Area_Table",
      Rows{{"HALL"}}},
     {"AreaRenamed",
-     Kind::Damaged,
+     {Kind::Damaged, Kind::Emptied},
      {"insert into Area_Table values('HALL')"},
      [](TForm1& f) {
          selectOnly(*f.ListView4, 0);
@@ -189,7 +259,7 @@ const Command Commands[] = {
      "select * from Area_Table",
      Rows{{"WARD"}}},
     {"StaffEdited",
-     Kind::FolderReadOnly,
+     {Kind::FolderReadOnly, Kind::JournalInTheWay},
      {AnnAndBob},
      [](TForm1& f) {
          f.ListView1->setTicked(0, true);
@@ -201,7 +271,7 @@ const Command Commands[] = {
      "select 姓名, 备注 from STUFF_Table",
      Rows{{"Ann", "night"}, {"Bob", ""}}},
     {"CallerAdded",
-     Kind::FileReadOnly,
+     {Kind::FileReadOnly, Kind::WritesRefusedByATrigger},
      {"insert into Area_Table values('HALL')", AnnAndBob},
      [](TForm1& f) {
          f.BitBtn5->click();
@@ -214,7 +284,7 @@ const Command Commands[] = {
      "select 呼叫器ID, 员工, 手环ID from Call_Table",
      Rows{{"12345670", "Bob", "5"}}},
     {"CallersBatchEdited",
-     Kind::Locked,
+     {Kind::Locked, Kind::Replaced},
      {"insert into Area_Table values('HALL')", AnnAndBob, TwoCallers},
      [](TForm1& f) {
          f.ListView2->setRowSelected(0, true);
@@ -230,7 +300,7 @@ const Command Commands[] = {
      "select 呼叫器ID, 员工 from Call_Table",
      Rows{{"11111110", "Bob"}, {"22222220", "Bob"}}},
     {"KeypadAdded",
-     Kind::FileReadOnly,
+     {Kind::FileReadOnly, Kind::FolderNotEnterable},
      {},
      [](TForm1& f) {
          f.BitBtn9->click();
@@ -242,7 +312,7 @@ const Command Commands[] = {
      "select * from KB_Table",
      Rows{{"7", "DESK"}}},
     {"AreaDeleted",
-     Kind::FileMoved,
+     {Kind::FileMoved, Kind::DiskFull, Kind::FolderNotEnterable},
      {"insert into Area_Table values('HALL'),('WARD')"},
      [](TForm1& f) { selectOnly(*f.ListView4, 0); },
      [](TForm1& f) { f.BitBtn15->click(); },
@@ -250,7 +320,7 @@ const Command Commands[] = {
      "select * from Area_Table",
      Rows{{"WARD"}}},
     {"CallersCleared",
-     Kind::FolderMoved,
+     {Kind::FolderMoved, Kind::Emptied},
      {TwoCallers},
      nullptr,
      [](TForm1& f) { f.BitBtn8->click(); },
@@ -258,7 +328,7 @@ const Command Commands[] = {
      "select * from Call_Table",
      Rows{}},
     {"KeyValueLearnt",
-     Kind::FileMoved,
+     {Kind::FileMoved, Kind::DiskFull, Kind::WritesRefusedByATrigger},
      {},
      nullptr,
      [](TForm1& f) {
@@ -273,7 +343,7 @@ const Command Commands[] = {
      "select * from Key_Table where 键号='B'",
      Rows{{"B", "", "7"}}},
     {"KeySlotCleared",
-     Kind::Damaged,
+     {Kind::Damaged, Kind::JournalInTheWay},
      {"update Key_Table set 键名='BED', 键值='1' where 键号='B'"},
      nullptr,
      [](TForm1& f) { f.KeyClearButtons[1]->click(); },
@@ -284,7 +354,7 @@ const Command Commands[] = {
      "select * from Key_Table where 键号='B'",
      Rows{{"B", "", ""}}},
     {"LanguageChosen",
-     Kind::FileReadOnly,
+     {Kind::FileReadOnly, Kind::Replaced, Kind::DiskFull},
      {},
      nullptr,
      [](TForm1& f) { f.RadioButton8->click(); },
@@ -296,7 +366,7 @@ const Command Commands[] = {
      "select * from Language_Table",
      Rows{{"中文"}}},
     {"DataPortChosen",
-     Kind::FileMoved,
+     {Kind::FileMoved, Kind::FolderNotEnterable, Kind::JournalInTheWay},
      {},
      [](TForm1&) { new TForm7; },
      [](TForm1&) { dialog<TForm7>().SpeedButton1->click(); },
@@ -308,7 +378,7 @@ const Command Commands[] = {
      Rows{{"ttyDATA0"}}},
     // Reading the store to count its rows before the dialog opens.
     {"StaffAddCountsTheRows",
-     Kind::FileMoved,
+     {Kind::FileMoved, Kind::Emptied, Kind::JournalInTheWay},
      {},
      nullptr,
      [](TForm1& f) { f.BitBtn1->click(); },
@@ -328,24 +398,34 @@ TEST_P(EveryCommand, TellsTheTroubleChangesNothingAndWorksOnceItHasGone) {
     start(true, c.rows);
     if (c.prepare) c.prepare(*form);
     const std::string storedBefore = testsupport::fileBytes(folder.store());
-    {
-        StartedTrouble trouble(c.trouble, folder.path());
-        const std::string bytes = trouble.storeBytes();
-        boxes.boxes.clear();
-        c.run(*form);
-        ASSERT_FALSE(boxes.boxes.empty());
-        // A delete's confirmation comes first.
-        EXPECT_TRUE(TellsTrouble(boxes.boxes.back(), storetrouble::troubleOf(c.trouble), folder.store(), true));
-        for (size_t i = 0; i + 1 < boxes.boxes.size(); ++i) EXPECT_NE(boxes.boxes[i].caption, "Error");
-        EXPECT_EQ(trouble.storeBytes(), bytes);
-        c.expectAsItWas(*form);
+    std::vector<std::string> notStarted;
+    for (Kind kind : c.troubles) {
+        const Trouble& told = storetrouble::troubleOf(kind);
+        SCOPED_TRACE(told.name);
+        if (const auto why = storetrouble::whyItCannotStart(kind)) {
+            notStarted.push_back(std::string(told.name) + ": " + *why);
+            continue;
+        }
+        {
+            StartedTrouble trouble(kind, folder.path());
+            const std::string bytes = trouble.storeBytes();
+            boxes.boxes.clear();
+            c.run(*form);
+            ASSERT_FALSE(boxes.boxes.empty());
+            // A delete's confirmation comes first.
+            EXPECT_TRUE(TellsTrouble(boxes.boxes.back(), told, folder.store(), true));
+            for (size_t i = 0; i + 1 < boxes.boxes.size(); ++i) EXPECT_NE(boxes.boxes[i].caption, "Error");
+            EXPECT_EQ(trouble.storeBytes(), bytes);
+            c.expectAsItWas(*form);
+        }
+        EXPECT_EQ(testsupport::fileBytes(folder.store()), storedBefore);
     }
-    EXPECT_EQ(testsupport::fileBytes(folder.store()), storedBefore);
 
     boxes.boxes.clear();
     c.run(*form);
     for (const ui::MessageBoxCall& box : boxes.boxes) EXPECT_NE(box.caption, "Error") << box.text;
     EXPECT_EQ(rows(c.storedRead), c.storedAfter);
+    if (!notStarted.empty()) GTEST_SKIP() << testing::PrintToString(notStarted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, EveryCommand, testing::ValuesIn(Commands), testing::PrintToStringParamName());

@@ -2,14 +2,18 @@
 // may write any file, whatever its mode or its folder's, so a test program
 // started by one becomes the ordinary user "nobody" before anything else,
 // and works from the temporary folder, which that user may enter (the build
-// folder may lie where only its owner may). The rest is the main() of every
-// window test.
+// folder may lie where only its owner may). Its program folders lie on a
+// small disk of their own, which a test may fill up (small_disk.h). The rest
+// is the main() of every window test.
 #include <grp.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+
+#include "small_disk.h"
 
 int runWindowTests(int argc, char** argv);
 
@@ -21,10 +25,16 @@ constexpr gid_t NoGroup = 65534;
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0)) {
-        std::perror("becoming an ordinary user");
-        return EXIT_FAILURE;
-    }
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    return runWindowTests(argc, argv);
+    const bool root = geteuid() == 0;
+    return testsupport::runWithSmallDisk(root ? Nobody : getuid(), root ? NoGroup : getgid(), [&] {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0)) {
+            std::perror("becoming an ordinary user");
+            return EXIT_FAILURE;
+        }
+        // As a process that was started by that user: it may read its own
+        // program file (/proc/self/exe), wherever the build lies.
+        if (root) prctl(PR_SET_DUMPABLE, 1);
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        return runWindowTests(argc, argv);
+    });
 }

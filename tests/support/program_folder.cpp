@@ -11,13 +11,15 @@
 
 #include "common/custom_key_slots.h"
 #include "platform/store/program_folder.h"
+#include "small_disk.h"
 
 namespace testsupport {
 
 ProgramFolder::ProgramFolder() {
     static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("staffcall-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    const std::filesystem::path parent =
+        smallDisk().folder.empty() ? std::filesystem::temp_directory_path() : smallDisk().folder;
+    path_ = parent / ("staffcall-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     previous_ = std::filesystem::current_path();

@@ -1,6 +1,7 @@
 #pragma once
 // A temporary folder used as the program folder and the current directory,
 // and direct access to the store file in it (to set up rows or check them).
+// It lies on the program's small disk where it has one (small_disk.h).
 
 #include <filesystem>
 #include <string>
