@@ -115,7 +115,8 @@ TEST_F(BandcallStartUp, StoreThatCannotBeHadEndsStartUpWithNoListAndNoPort) {
     form_->Timer3Timer();  // a start-up that ended on such an error is not tried again
 
     ASSERT_EQ(boxes_.boxes.size(), 1u);
-    EXPECT_EQ(boxes_.boxes[0].icon, ui::Icon::Error);
+    EXPECT_NE(boxes_.boxes[0].text.find((programFolder / "datarecord.mdb").string()), std::string::npos)
+        << boxes_.boxes[0].text;
     EXPECT_EQ(form_->ListView1->rowCount(), 0);
     EXPECT_EQ(DataPortOpen, 0);
     EXPECT_EQ(CallPortOpen, 0);

@@ -134,8 +134,10 @@ TEST_F(MainWindowTest, FolderInTheStoresPlaceShowsTheErrorAndTheWindowStillOpens
     std::filesystem::create_directory(folder.store());
     open();
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "unable to open database file");
-    EXPECT_EQ(boxes.boxes[0].icon, ui::Icon::Error);
+    const std::string& text = boxes.boxes[0].text;
+    EXPECT_TRUE(text.starts_with("The records store " + folder.store().string())) << text;
+    EXPECT_TRUE(text.ends_with("The database reported: unable to open database file")) << text;
+    EXPECT_EQ(boxes.boxes[0].icon, ui::Icon::None);
 }
 
 TEST_F(MainWindowTest, ExistingRowsSurviveAStartAndShowInTheLists) {

@@ -92,8 +92,13 @@ TEST_P(StoreTransactions, AFailingLaterStatementLeavesTheStoreAsItWas) {
 
     EXPECT_EQ(wholeStore(), before);
     ASSERT_FALSE(boxes.boxes.empty());
-    EXPECT_EQ(boxes.boxes.back().text, "disk full");
-    EXPECT_EQ(boxes.boxes.back().icon, ui::Icon::Error);
+    // An error of the store that names no trouble of its own still names the
+    // file and says nothing was changed, with the database's own words last.
+    const std::string& text = boxes.boxes.back().text;
+    EXPECT_TRUE(text.starts_with("The records store " + folder.store().string())) << text;
+    EXPECT_NE(text.find("Nothing in the file has been changed."), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with("The database reported: disk full")) << text;
+    EXPECT_EQ(boxes.boxes.back().icon, ui::Icon::None);
     EXPECT_EQ(form->isEnabled(), !c.dialogStaysOpen);
 }
 
