@@ -53,7 +53,7 @@ const auto kCases = testing::Values(
     StillClearing{"EightyTimesThenCleared", 80, 0, kSucceeded}, StillClearing{"ForEver", kForEver, 0, kFailed},
     StillClearing{"ForEverWithFourSilencesBetween", kForEver, 4, kFailed});
 
-// The clear goes again every 20 ticks of 30 ms, answered or not.
+// The clear goes again every 20 link ticks, answered or not.
 constexpr int kTicksBetweenClears = 20;
 
 // The clears a write sends: one for each "not cleared", each silence after
@@ -122,7 +122,7 @@ bool waitingForTheClear() { return DataLinkBusy && DeviceImage.CurrentCommand ==
 // ------------------------------------------------------------ tick by tick
 
 // The program's two timers on a clock of the test's, in milliseconds: the
-// link's Timer7 every 30 ms, each tick dispatched up to 9 ms late (a precise
+// link's Timer7 every tick (LinkTickMs), each dispatched up to 9 ms late (a precise
 // timer keeps its schedule; a busy loop only delays it), the wristband
 // answering each frame before the next tick; the status display's Timer1
 // every 200 ms from a phase of the test's choice.
@@ -136,7 +136,7 @@ protected:
                 form->Timer7Timer();
                 if (DataLinkWait > 0 && waitBefore <= 1) band->serviceOnce();
                 ++steps;
-                nextStepMs = steps * 30 + std::uniform_int_distribution<int>(0, 9)(lateness);
+                nextStepMs = steps * LinkTickMs + std::uniform_int_distribution<int>(0, 9)(lateness);
             }
             if ((nowMs - statusPhaseMs) % 200 == 0) {
                 form->Timer1Timer();
@@ -178,7 +178,7 @@ protected:
     long nowMs = 0;
     long statusPhaseMs = 0;
     long steps = 0;
-    long nextStepMs = 30;
+    long nextStepMs = LinkTickMs;
     std::minstd_rand lateness{1};
     long startMs = 0;
     long clearedMs = -1;
