@@ -4,7 +4,8 @@
 // meanwhile, and the write then goes on to its end. One that never finishes
 // is given up a minute after its first "not cleared", whether it answers
 // every clear so or falls silent between the answers, with the failure box
-// shown once the link has gone idle. Driven tick by tick on the program's
+// shown once the link has gone idle; five silent clears in a row end it
+// sooner. Driven tick by tick on the program's
 // own timings, and through the real event loop with the real timers and
 // real boxes.
 
@@ -262,6 +263,27 @@ TEST_F(TimedWrite, AWristbandFallenSilentAtTheClearShowsOffLine) {
                                       [](const Display& d) { return !d.online && !d.writeEnabled; });
     ASSERT_NE(offLine, whileClearing.end());
     EXPECT_LE(offLine - whileClearing.begin(), 4) << "status ticks on line after the last good frame";
+}
+
+// Five failed steps in a row end the wait sooner than its minute: a
+// wristband that answers "not cleared" once and then stays silent fails
+// after five more clears, 3.6 s after the first.
+TEST_F(TimedWrite, AWristbandSilentAfterItsFirstNotClearedFailsAfterFiveSilentSteps) {
+    openOnLine();
+    band->setClearBusyReplies(1);
+    long firstClearMs = -1;
+    band->onFrame = [&](const Bytes& frame) {
+        if (frame[1] != 0x10) return;
+        if (firstClearMs < 0) firstClearMs = nowMs;
+        band->setSilent(nowMs > firstClearMs);
+    };
+    long boxMs = -1;
+    boxes.whileOpen = [&](const ui::MessageBoxCall&) { boxMs = nowMs; };
+    writeToTheEnd();
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(clearsIn(band->received()), 6);
+    EXPECT_GE(boxMs - firstClearMs, 3600 - 9) << "each tick up to 9 ms late";
+    EXPECT_LE(boxMs - firstClearMs, 3600 + 9);
 }
 
 // ------------------------------------------------------------ the real loop
