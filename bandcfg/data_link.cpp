@@ -31,9 +31,7 @@ namespace {
 
 constexpr int kAliveTicks = 3;
 constexpr int kIdlePollsPerClock = 5;
-// The link steps on the main window's 30 ms timer; the status display counts
-// DataLinkAliveCount down on its 200 ms timer.
-constexpr int kStepMs = 30;
+// The status display counts DataLinkAliveCount down on its 200 ms timer.
 constexpr int kStatusTickMs = 200;
 
 std::tm currentLocalTime() {
@@ -60,7 +58,7 @@ bool lastReplyGood = false;
 // holds nothing: a wristband fallen silent shows off line as before.
 void holdOnLineUntilDue(int32_t wait) {
     if (!lastReplyGood) return;
-    const int32_t statusTicksUntilDue = (wait * kStepMs + kStatusTickMs - 1) / kStatusTickMs;
+    const int32_t statusTicksUntilDue = (wait * LinkTickMs + kStatusTickMs - 1) / kStatusTickMs;
     DataLinkAliveCount = std::max(DataLinkAliveCount, statusTicksUntilDue + 1);
 }
 

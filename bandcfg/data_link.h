@@ -1,7 +1,8 @@
 #pragma once
 // The data-port link: bandcfg's request/reply conversation with a wristband
-// over the data cable port, one step per 30 ms tick. One frame is sent, its
-// reply is read a fixed number of ticks later, then the next frame goes out.
+// over the data cable port, one step per tick (LinkTickMs). One frame is
+// sent, its reply is read a fixed number of ticks later, then the next frame
+// goes out.
 // Idle, the link polls the wristband and sets its clock; a write or read
 // sequence runs stage by stage on the same machinery. The port itself
 // (DataPortName, DataPortHandle, DataPortOpen) lives in common/data_port.h.
@@ -41,6 +42,10 @@ enum DataCommand : uint8_t {
     CmdCheckKeypads = 7,
     CmdCheckCustomKeys = 8,
 };
+
+// The link steps once a tick of the main window's precise link timer; every
+// wait of the link is a number of these ticks.
+inline constexpr int LinkTickMs = 30;
 
 // Process-wide link state.
 extern uint8_t DataPortReopenRequest;  // a reopen of DataPortName is due

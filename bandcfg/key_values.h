@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/records_store.h"
 
@@ -21,6 +22,21 @@ std::string KeyNumberDigit(uint32_t code);
 // What is left of a reported code once its key number has been dealt with:
 // the caller part is dropped, the key number remains.
 inline constexpr uint32_t KeyNumberOnly(uint32_t code) { return code & 0xF; }
+
+// What a key slot's boxes show: its row's name (键名) and value (键值).
+struct KeySlotTexts {
+    std::string name;
+    std::string value;
+    bool operator==(const KeySlotTexts&) const = default;
+};
+
+// Each slot's texts from Key_Table's rows (键号, 键名, 键值), found by the
+// slot's letter in whatever order the rows lie: a table edited by hand or by
+// another tool, or completed at start with a row at its end, still gives
+// slot B row B's name and value, and a write sends them as key B. A slot
+// without a row gets empty texts; rows of letters past the slots are left
+// out; of two rows with one letter the first counts.
+std::array<KeySlotTexts, CustomKeySlots> KeySlotTextsOf(const std::vector<std::vector<std::string>>& keyRows);
 
 // The message of an over-long key name: Chinese, with the same caption, in both languages.
 inline constexpr const char* KeyNameLimitText = "含中文限制4个字符以内，不含中文限制9个字符以内";

@@ -1,6 +1,8 @@
 # staffcall_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [WINDOWS [ORDINARY_USER]] [SERIAL])
 #
-# One GoogleTest program, registered with CTest test by test. WINDOWS: the
+# One GoogleTest program, registered with CTest test by test, each test named
+# after its program ("<name>.Suite.Case") and labelled with it, so that
+# `ctest -R <name>` or `ctest -L <name>` runs that program's tests. WINDOWS: the
 # program builds widgets; it links the window test support, whose main()
 # makes the application object, and runs off screen. ORDINARY_USER: started
 # by a superuser, the program becomes the user "nobody" first, so that file
@@ -30,8 +32,9 @@ function(staffcall_add_test name)
   # is the test's own name (a parameterised case names itself), never the
   # printed bytes of its parameter. A window test that hangs in a nested loop
   # fails after two minutes.
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120 RUN_SERIAL ${serial})
+  gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120 RUN_SERIAL ${serial}
+                                  LABELS ${name})
 endfunction()
 
 # The programs that CTest runs, without the benchmarks: what a build that only

@@ -5,7 +5,9 @@
 # (Qt's own allocations are all released by then; what the desktop's libraries
 # keep is listed in lsan-suppressions.txt). Only the test programs are built,
 # at -O1 with line tables only (enough for the sanitizers' stack traces, and
-# much quicker to build). Every run configures with these flags.
+# much quicker to build). Every run configures with these flags. Arguments go
+# to ctest, as with scripts/test.sh (-R <regex> to choose tests); a choice that
+# matches no test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-packages.sh --tests --desktop
@@ -18,4 +20,4 @@ cd build-asan
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
 LSAN_OPTIONS="suppressions=$PWD/../scripts/lsan-suppressions.txt" \
 UBSAN_OPTIONS=print_stacktrace=1 \
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"

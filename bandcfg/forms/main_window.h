@@ -146,7 +146,7 @@ public:
     ui::Timer* Timer4;  // 1000 ms, disabled
     ui::Timer* Timer5;  // 100 ms, disabled
     ui::Timer* Timer6;  // 100 ms, custom key capture
-    ui::Timer* Timer7;  // 30 ms, data link step
+    ui::Timer* Timer7;  // one data link step a tick (LinkTickMs)
 
     store::Connection ADOConnection1;
     store::Query ADOQuery1{ADOConnection1};

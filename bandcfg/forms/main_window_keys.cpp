@@ -44,11 +44,10 @@ void TForm1::wireKeyValues() {
 }
 
 void TForm1::LoadKeyValues() {
-    // Rows are assigned to slots by position, in the order the store returns them.
-    const StoreRows rows = Statements.read("SELECT * FROM Key_Table");
-    for (size_t slot = 0; slot < CustomKeySlots && slot < rows.size(); ++slot) {
-        KeyNameEdits[slot]->setText(rows[slot].at(1));
-        KeyValueEdits[slot]->setText(rows[slot].at(2));
+    const auto keySlots = KeySlotTextsOf(Statements.read("SELECT 键号, 键名, 键值 FROM Key_Table"));
+    for (int slot = 0; slot < CustomKeySlots; ++slot) {
+        KeyNameEdits[slot]->setText(keySlots[slot].name);
+        KeyValueEdits[slot]->setText(keySlots[slot].value);
     }
 }
 

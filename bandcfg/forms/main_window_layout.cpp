@@ -88,7 +88,7 @@ void TForm1::buildLayout() {
     Timer4 = new ui::Timer(this, 1000, false);
     Timer5 = new ui::Timer(this, 100, false);
     Timer6 = new ui::Timer(this, 100, true);
-    Timer7 = new ui::Timer(this, 30, true, true);
+    Timer7 = new ui::Timer(this, LinkTickMs, true, true);
 }
 
 void TForm1::buildToolbar() {

@@ -3,6 +3,7 @@
 // failed steps in a row, and the wait for a wristband that says it is still
 // at the frame in flight.
 
+#include "bandcfg/data_link.h"
 #include "bandcfg/link/frames.h"
 
 namespace datalink {
@@ -23,7 +24,8 @@ Receipt receiveReply(Bytes& reply);
 // without a reply, other replies, bad sums), which a real erase never takes:
 // a wristband that says so for longer will not finish. Ticks, not answers,
 // so that silences between the answers do not stretch the wait.
-inline constexpr int MostStillBusyTicks = 2000;  // 60 s of 30 ms ticks
+inline constexpr int StillBusyWaitMs = 60 * 1000;
+inline constexpr int MostStillBusyTicks = StillBusyWaitMs / LinkTickMs;
 
 // A tick of the link: a wait for a wristband still at its frame runs on.
 void countLinkTick();

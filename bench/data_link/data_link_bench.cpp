@@ -1,7 +1,7 @@
-// Frame spacing of the data link driven by a real 30 ms precise timer, with
-// the simulated wristband answering on a pseudo-terminal from a second
-// thread. Idle frames should come 300 ms apart (10 ticks), record frames
-// 60 ms apart (2 ticks), a full read of 555 slots should take 555 x 60 ms, and
+// Frame spacing of the data link driven by a real precise timer at its tick
+// (LinkTickMs), with the simulated wristband answering on a pseudo-terminal
+// from a second thread. Idle frames should come 10 ticks apart, record frames
+// 2 ticks apart, a full read of 555 slots should take 555 x 2 ticks, and
 // a write with the check that reads back what it filled the sum of the waits
 // of all its frames.
 
@@ -64,7 +64,7 @@ std::vector<Clock::time_point> timesOf(const std::vector<SentFrame>& frames,
     return times;
 }
 
-// Runs the link on a 30 ms precise timer until `done` (given the ticks so
+// Runs the link on its precise tick timer until `done` (given the ticks so
 // far), with the wristband answering from its own thread; returns the frames
 // that reached it, with their arrival times.
 std::vector<SentFrame> runLink(const std::function<void()>& start, const std::function<bool(int)>& done) {
@@ -84,7 +84,7 @@ std::vector<SentFrame> runLink(const std::function<void()>& start, const std::fu
     QEventLoop loop;
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
-    timer.setInterval(30);
+    timer.setInterval(LinkTickMs);
     int ticks = 0;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         StepDataLink();
@@ -125,7 +125,7 @@ static void BM_IdleFrames(benchmark::State& state) {
         auto frames = runLink([] {}, [](int ticks) { return ticks > 10 * 120; });
         s = spacingOf(timesOf(frames, [](uint8_t command) { return command == CmdPoll || command == CmdSetClock; }));
     }
-    report(state, s, 300.0);
+    report(state, s, 10.0 * LinkTickMs);
 }
 
 // Text pairing records: one frame every 2 ticks.
@@ -140,14 +140,14 @@ static void BM_RecordFrames(benchmark::State& state) {
             [](int) { return DeviceImage.PairingDone == 1; });
         s = spacingOf(timesOf(frames, [](uint8_t command) { return command == CmdWritePairing; }));
     }
-    report(state, s, 60.0);
+    report(state, s, 2.0 * LinkTickMs);
 }
 
 // A full read of a wristband holding nothing: 50 glyph and 450 text pairing
 // slots, 50 keypad slots and 5 custom key slots, one request every 2 ticks,
-// so 555 x 60 ms from the first request to the read's end.
+// so 555 x 2 ticks from the first request to the read's end.
 static void BM_FullRead(benchmark::State& state) {
-    constexpr double TargetSeconds = 555 * 0.060;
+    constexpr double TargetSeconds = 555 * 2 * LinkTickMs / 1000.0;
     double seconds = 0;
     size_t requests = 0;
     for (auto _ : state) {
@@ -192,7 +192,7 @@ int checkTicks(const WriteShape& w) {
 }
 
 static void BM_WriteWithItsCheck(benchmark::State& state, WriteShape shape) {
-    const double targetSeconds = (writeTicks(shape) + checkTicks(shape)) * 0.030;
+    const double targetSeconds = (writeTicks(shape) + checkTicks(shape)) * LinkTickMs / 1000.0;
     double seconds = 0;
     double checkSeconds = 0;
     for (auto _ : state) {
@@ -225,7 +225,7 @@ static void BM_WriteWithItsCheck(benchmark::State& state, WriteShape shape) {
     state.counters["target_s"] = targetSeconds;
     state.counters["ratio"] = seconds / targetSeconds;
     state.counters["check_s"] = checkSeconds;
-    state.counters["check_target_s"] = checkTicks(shape) * 0.030;
+    state.counters["check_target_s"] = checkTicks(shape) * LinkTickMs / 1000.0;
     if (seconds / targetSeconds > 1.01 || seconds / targetSeconds < 0.99)
         state.SkipWithError("write off the sum of its waits by more than 1 %");
 }

@@ -316,6 +316,34 @@ TEST_F(KeyValuesTab, AClearTheStoreRefusesLeavesTheBoxesAsTheStoreHoldsThem) {
     EXPECT_EQ(value(2)->text(), "1");
 }
 
+// A Key_Table edited by hand or by another tool: without row B, which a
+// start adds, empty, at its end; or with its rows in reverse order. After a
+// start each slot shows its own letter's row.
+TEST_F(KeyValuesTab, EachSlotShowsItsOwnLettersRowWhateverOrderTheRowsLieIn) {
+    std::vector<int> withoutB, reversed;
+    for (int slot = 0; slot < CustomKeySlots; ++slot) {
+        if (slot != 1) withoutB.push_back(slot);
+        reversed.insert(reversed.begin(), slot);
+    }
+    for (const std::vector<int>* rows : {&withoutB, &reversed}) {
+        SCOPED_TRACE(rows == &withoutB ? "without row B" : "in reverse order");
+        form.reset();
+        testsupport::execSql(folder.store(), "DELETE FROM Key_Table");
+        for (int slot : *rows)
+            testsupport::execSql(folder.store(), "INSERT INTO Key_Table VALUES('" + KeyLetter(slot) + "','K" +
+                                                     KeyLetter(slot) + "','" + std::to_string(slot + 1) + "')");
+        bandcfg::ResetProgramState();
+        form = std::make_unique<TForm1>();
+
+        for (int slot = 1; slot <= CustomKeySlots; ++slot) {
+            const bool hasRow = std::find(rows->begin(), rows->end(), slot - 1) != rows->end();
+            EXPECT_EQ(name(slot)->text(), hasRow ? "K" + KeyLetter(slot - 1) : "") << slot;
+            EXPECT_EQ(value(slot)->text(), hasRow ? std::to_string(slot) : "") << slot;
+        }
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(KeyValuesTab, AReloadPutsTheStoredNameBackOverAnUnstoredOne) {
     storeKey("D", "DESK", "4");
     form->ReloadAllLists();

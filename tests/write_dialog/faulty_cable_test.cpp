@@ -2,10 +2,13 @@
 // and to a wristband that ignores frames while it stores a record: the real
 // main window with its real timers, the real write dialog, real message boxes
 // answered by a timer, and the simulated wristband answering from the same
-// event loop. Each fault is scheduled on fixed frames, so each case has one
-// outcome: the success box over a wristband that holds exactly the image, or
-// the failure box it names. Never success over a difference, never a failure
-// where the wristband holds what was written, and never a write without end.
+// event loop. Each fault is scheduled on fixed frames, and the wristband's
+// times (a late reply, the time it takes to store a record) on the link's
+// ticks, so each case has one outcome, however late a loaded machine runs
+// the timers: the success box over a wristband that holds exactly the image,
+// or the failure box it names. Never success over a difference, never a
+// failure where the wristband holds what was written, and never a write
+// without end.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,12 +137,52 @@ void onlyFiveClears(const fixtures::SimulatedWristband& band) {
     EXPECT_EQ(commands, std::vector<uint8_t>(5, 0x10));
 }
 
-class FaultyCable : public LiveWristbandWindow, public testing::WithParamInterface<CableCase> {
+// The wristband ignored one frame, the last key, which came while it was
+// still storing the key before, and lacks it.
+void lacksTheKeyItIgnored(const fixtures::SimulatedWristband& band) {
+    EXPECT_EQ(band.ignoredFrames(), 1);
+    std::vector<int> keys;
+    for (const auto& [index, key] : band.held().customKeys) keys.push_back(index);
+    EXPECT_EQ(keys, (std::vector<int>{0, 1}));
+}
+
+// The live window with the wristband on the link's ticks: its clock is the
+// count of Timer7 ticks, and right after each step of the link it sends the
+// replies due by then and takes the frame the step sent. A reply due at the
+// tick of its read comes just after the link has looked. What the wristband
+// does then follows from the order of frames and ticks alone; on a timer of
+// its own, a loaded machine's late ticks would move its replies and store
+// times across the link's steps and turn one fault into another.
+class CableWindow : public LiveWristbandWindow {
+protected:
+    void SetUp() override {
+        LiveWristbandWindow::SetUp();
+        putTheWristbandOnTheLinksTicks();
+    }
+
+    void putTheWristbandOnTheLinksTicks() {
+        service.stop();
+        band.setClock([this] { return std::chrono::steady_clock::time_point{} + linkTicks * kLinkTick; });
+        form->Timer7->onTimer = [this, step = form->Timer7->onTimer] {
+            const int32_t waitBefore = DataLinkWait;
+            step();
+            ++linkTicks;
+            const bool sentAFrame = DataLinkWait > 0 && waitBefore <= 1;
+            band.serviceOnce(sentAFrame ? 1000 : 0);
+        };
+    }
+
+    static constexpr std::chrono::milliseconds kLinkTick{LinkTickMs};
+    long linkTicks = 0;
+};
+
+class FaultyCable : public CableWindow, public testing::WithParamInterface<CableCase> {
 protected:
     void SetUp() override {
         ResetStaffComboNames();
         GetParam().faults(band);
         openLiveWindow(GetParam().store);
+        putTheWristbandOnTheLinksTicks();
     }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -206,9 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
         CableCase{"LatePagerIdAckWhileAKeyGlyphBlockIsLost", joined({kStaff, callers("12", "RM", 2), kThreeKeys}),
                   {0}, [](auto& band) { band.loseFrameForALateRepeat({0x24, 0}, fixtures::FrameMatch{0x26}); },
                   {kWriteSucceeded}},
-        // A wristband that needs 58 to 68 ms to store a record or block and
-        // ignores frames meanwhile: a frame it ignored is acknowledged by the
-        // late reply to the one before, and the check finds it missing.
         // A write with custom keys and no callers or keypads, to a wristband
         // that holds another wearer's pager ID: the key clear's acknowledgement
         // comes again, late, in place of the pager ID's reply, lost once; then
@@ -225,15 +267,23 @@ INSTANTIATE_TEST_SUITE_P(
                       band.loseFrameForALateRepeat({0x23, 0}, fixtures::FrameMatch{0x26});
                   },
                   {kWriteSucceeded}},
+        // A wristband that needs 58 to 68 ms, about the two ticks the link
+        // waits, to store a record or block and ignores frames meanwhile: a
+        // record whose reply comes just after the link has looked is sent and
+        // stored again, and the replies then come a record late, until a
+        // record comes while the one before is still being stored. It is
+        // ignored, the late reply to the one before acknowledges it, and the
+        // check finds it missing.
         CableCase{"KeysOnlyWristbandBusyStoringEachRecord", joined({kStaff, kThreeKeys}), {0},
                   [](auto& band) {
                       band.setPagerId(7);
                       band.setStoreTime(58, 68);
                   },
-                  {kNotHeld}},
+                  {kNotHeld}, lacksTheKeyItIgnored},
         CableCase{"WristbandBusyStoringEachRecord",
                   joined({kStaff, callers("12", "RM", 20), kKeypads, kThreeKeys}), {0},
-                  [](auto& band) { band.setStoreTime(58, 68); }, {kNotHeld}},
+                  [](auto& band) { band.setStoreTime(58, 68); }, {kNotHeld},
+                  [](const auto& band) { EXPECT_GT(band.ignoredFrames(), 0); }},
         // A read-back reply of the check comes again late while the next
         // request is lost.
         CableCase{"LateCheckReplyWhileTheNextRequestIsLost", joined({kStaff, callers("12", "RM", 6)}), {0},
@@ -296,7 +346,7 @@ void sixRooms(fixtures::SimulatedWristband& band) {
 const std::vector<GridRow> kSixRooms = {{"01000000", "ROOM0"}, {"01000001", "ROOM1"}, {"01000002", "ROOM2"},
                                         {"01000003", "ROOM3"}, {"01000004", "ROOM4"}, {"01000005", "ROOM5"}};
 
-class FaultyCableRead : public LiveWristbandWindow, public testing::WithParamInterface<ReadCase> {
+class FaultyCableRead : public CableWindow, public testing::WithParamInterface<ReadCase> {
 protected:
     void expectRows(const ui::StringGrid& grid, const std::vector<GridRow>& rows) {
         for (size_t i = 0; i <= rows.size(); ++i) {

@@ -4,7 +4,8 @@
 // meanwhile, and the write then goes on to its end. One that never finishes
 // is given up a minute after its first "not cleared", whether it answers
 // every clear so or falls silent between the answers, with the failure box
-// shown once the link has gone idle. Driven tick by tick on the program's
+// shown once the link has gone idle; five silent clears in a row end it
+// sooner. Driven tick by tick on the program's
 // own timings, and through the real event loop with the real timers and
 // real boxes.
 
@@ -53,7 +54,7 @@ const auto kCases = testing::Values(
     StillClearing{"EightyTimesThenCleared", 80, 0, kSucceeded}, StillClearing{"ForEver", kForEver, 0, kFailed},
     StillClearing{"ForEverWithFourSilencesBetween", kForEver, 4, kFailed});
 
-// The clear goes again every 20 ticks of 30 ms, answered or not.
+// The clear goes again every 20 link ticks, answered or not.
 constexpr int kTicksBetweenClears = 20;
 
 // The clears a write sends: one for each "not cleared", each silence after
@@ -122,7 +123,7 @@ bool waitingForTheClear() { return DataLinkBusy && DeviceImage.CurrentCommand ==
 // ------------------------------------------------------------ tick by tick
 
 // The program's two timers on a clock of the test's, in milliseconds: the
-// link's Timer7 every 30 ms, each tick dispatched up to 9 ms late (a precise
+// link's Timer7 every tick (LinkTickMs), each dispatched up to 9 ms late (a precise
 // timer keeps its schedule; a busy loop only delays it), the wristband
 // answering each frame before the next tick; the status display's Timer1
 // every 200 ms from a phase of the test's choice.
@@ -136,7 +137,7 @@ protected:
                 form->Timer7Timer();
                 if (DataLinkWait > 0 && waitBefore <= 1) band->serviceOnce();
                 ++steps;
-                nextStepMs = steps * 30 + std::uniform_int_distribution<int>(0, 9)(lateness);
+                nextStepMs = steps * LinkTickMs + std::uniform_int_distribution<int>(0, 9)(lateness);
             }
             if ((nowMs - statusPhaseMs) % 200 == 0) {
                 form->Timer1Timer();
@@ -178,7 +179,7 @@ protected:
     long nowMs = 0;
     long statusPhaseMs = 0;
     long steps = 0;
-    long nextStepMs = 30;
+    long nextStepMs = LinkTickMs;
     std::minstd_rand lateness{1};
     long startMs = 0;
     long clearedMs = -1;
@@ -262,6 +263,27 @@ TEST_F(TimedWrite, AWristbandFallenSilentAtTheClearShowsOffLine) {
                                       [](const Display& d) { return !d.online && !d.writeEnabled; });
     ASSERT_NE(offLine, whileClearing.end());
     EXPECT_LE(offLine - whileClearing.begin(), 4) << "status ticks on line after the last good frame";
+}
+
+// Five failed steps in a row end the wait sooner than its minute: a
+// wristband that answers "not cleared" once and then stays silent fails
+// after five more clears, 3.6 s after the first.
+TEST_F(TimedWrite, AWristbandSilentAfterItsFirstNotClearedFailsAfterFiveSilentSteps) {
+    openOnLine();
+    band->setClearBusyReplies(1);
+    long firstClearMs = -1;
+    band->onFrame = [&](const Bytes& frame) {
+        if (frame[1] != 0x10) return;
+        if (firstClearMs < 0) firstClearMs = nowMs;
+        band->setSilent(nowMs > firstClearMs);
+    };
+    long boxMs = -1;
+    boxes.whileOpen = [&](const ui::MessageBoxCall&) { boxMs = nowMs; };
+    writeToTheEnd();
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{kFailed});
+    EXPECT_EQ(clearsIn(band->received()), 6);
+    EXPECT_GE(boxMs - firstClearMs, 3600 - 9) << "each tick up to 9 ms late";
+    EXPECT_LE(boxMs - firstClearMs, 3600 + 9);
 }
 
 // ------------------------------------------------------------ the real loop

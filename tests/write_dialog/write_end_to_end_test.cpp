@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -221,6 +222,55 @@ INSTANTIATE_TEST_SUITE_P(
                              {0x22, 4}}},
                     WayCase{"PagerIdOnly", {}, {{0x26, 2}, {0x36, 0x0A}, {0x34, 0x102}, {0x34, 0x102}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A keys-only write from a Key_Table edited by hand or by another tool: its
+// rows in reverse order, or without row B (which a start adds, empty, at the
+// end) and the others in reverse order. The keys go out in slot order, an
+// empty slot left out, each with its own letter's name and value.
+struct KeyTableCase {
+    const char* name;
+    bool withoutB;
+};
+
+void PrintTo(const KeyTableCase& c, std::ostream* os) { *os << c.name; }
+
+class KeysFromAKeyTableOutOfOrder : public writetest::WriteFixture, public testing::WithParamInterface<KeyTableCase> {};
+
+TEST_P(KeysFromAKeyTableOutOfOrder, GoOutInSlotOrderEachWithItsOwnRow) {
+    sql("INSERT INTO STUFF_Table VALUES('王芳','12','A07','女','','')");
+    sql("DELETE FROM Key_Table");
+    const auto hasRow = [](int slot) { return !(GetParam().withoutB && slot == 1); };
+    for (int slot = CustomKeySlots - 1; slot >= 0; --slot)
+        if (hasRow(slot))
+            sql("INSERT INTO Key_Table VALUES('" + KeyLetter(slot) + "','K" + KeyLetter(slot) + "','" +
+                std::to_string(slot + 1) + "')");
+    openWindow();
+    TForm11* dialog = openWriteDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->BitBtn5->click();
+
+    fixtures::SimulatedWristband band(line);
+    runWriteToTheEnd(band);
+
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"Write Watch succeeded"});
+    // Each key frame's key number, value and name.
+    using Key = std::tuple<int, int, std::string>;
+    std::vector<Key> sent, expected;
+    for (const Bytes& f : band.received()) {
+        if (f[1] != 0x23) continue;
+        const std::string name(f.begin() + 9, f.begin() + 19);
+        sent.emplace_back(f[5], f[6], name.substr(0, name.find('\0')));
+    }
+    for (int slot = 0; slot < CustomKeySlots; ++slot)
+        if (hasRow(slot)) expected.emplace_back(static_cast<int>(expected.size()), slot + 1, "K" + KeyLetter(slot));
+    EXPECT_EQ(sent, expected);
+    EXPECT_EQ(band.received().front(), (Bytes{0xA5, 0x20, 0x00, 0x00, 0xC5})) << "the keys-only way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Write, KeysFromAKeyTableOutOfOrder,
+                         testing::Values(KeyTableCase{"InReverseOrder", false},
+                                         KeyTableCase{"WithoutRowBInReverseOrder", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ------------------------------------------------------------ the real loop
 
