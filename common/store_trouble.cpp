@@ -79,17 +79,9 @@ Texts whatToDo(const Texts& fix, TroubleTime time) {
     return {"请" + fix.chinese + "，然后再试一次。", english + ", then try again."};
 }
 
-// The wait for another program's lock, as the store waits it: "3", "2.5".
-std::string busyWaitInSeconds() {
-    constexpr int ms = store::BusyTimeoutMs;
-    std::string seconds = std::to_string(ms / 1000);
-    if (ms % 1000 != 0) {
-        std::string fraction = std::to_string(1000 + ms % 1000).substr(1);
-        while (fraction.back() == '0') fraction.pop_back();
-        seconds += "." + fraction;
-    }
-    return seconds;
-}
+// The wait for another program's lock, as the store waits it, in seconds.
+static_assert(store::BusyTimeoutMs % 1000 == 0, "the boxes tell the wait in whole seconds");
+constexpr int BusyWaitSeconds = store::BusyTimeoutMs / 1000;
 
 // Move the file out, keep it, and put a backup or a new store in its place:
 // at start the user chooses before starting again; while the program runs a
@@ -135,17 +127,11 @@ Texts notAStoreOfThisProgram(const std::string& name, TroubleTime time) {
 Texts damaged(const std::string& name) {
     return Texts{"数据文件 " + name + " 已损坏，无法安全使用。",
                  "The records store " + name + " is damaged and cannot be used safely. "} +
-           Unchanged +
-           Texts{
-               "\n\n请关闭软件，将该文件移出此文件夹并妥善保留。然后把备份的数据文件复制到原处，"
-               "或者不放任何文件直接重新启动软件，软件将新建一个空的数据文件。损坏文件中的部分记录"
-               "或可用 sqlite3 命令取回：sqlite3 移出的文件 .recover | sqlite3 \"" +
-                   name + "\"",
-               "\n\nClose the program and move the file out of its folder, keeping it. Then copy your backup of "
-               "the store in its place, or start the program again without one: it then makes a new, empty "
-               "records store. Some records of the damaged file may be saved with the sqlite3 command: sqlite3 "
-               "<moved file> .recover | sqlite3 \"" +
-                   name + "\""};
+           Unchanged + Paragraph + replaceTheFile(TroubleTime::AtStart) +
+           Texts{"损坏文件中的部分记录或可用 sqlite3 命令取回：sqlite3 移出的文件 .recover | sqlite3 \"" + name + "\"",
+                 " Some records of the damaged file may be saved with the sqlite3 command: sqlite3 <moved file> "
+                 ".recover | sqlite3 \"" +
+                     name + "\""};
 }
 
 Texts fileReadOnly(const std::string& name, TroubleTime time) {
@@ -214,11 +200,11 @@ Texts folderNotEnterable(const std::string& name, const std::string& folder, Tro
 }
 
 Texts locked(const std::string& name, TroubleTime time) {
-    const std::string seconds = busyWaitInSeconds();
+    const std::string seconds = std::to_string(BusyWaitSeconds);
     return Texts{"数据文件 " + name + " 正被其他程序占用，" + seconds +
                      "秒内未能读写（其他程序正在进行较长的修改，或正在复制该文件）。",
                  "The records store " + name + " is held by another program, which kept it locked for more than " +
-                     seconds + (store::BusyTimeoutMs == 1000 ? " second" : " seconds") +
+                     seconds + (BusyWaitSeconds == 1 ? " second" : " seconds") +
                      " (a program in the middle of a long change, or one copying the file). "} +
            Unchanged + Paragraph +
            whatToDo({"等待其他程序完成（或将其关闭）", "wait until the other program has finished (or close it)"},

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <grp.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/store/store.h"
 #include "common/language.h"
 #include "platform/ui/message_box.h"
+#include "tests/support/child_process.h"
 #include "tests/support/program_folder.h"
 
 namespace fs = std::filesystem;
@@ -309,13 +309,9 @@ TroubledStart startAsOrdinaryUser() {
         _exit(0);
     }
     close(out[1]);
-    std::string bytes;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the start's child failed");
+    const testsupport::ChildEnd end = testsupport::readUntilChildEnds(out[0], child);
+    if (end.status != 0) throw std::runtime_error("the start's child failed");
+    const std::string& bytes = end.output;
     std::vector<std::string> fields;
     std::istringstream in(bytes);
     for (std::string field; std::getline(in, field, '\0');) fields.push_back(field);

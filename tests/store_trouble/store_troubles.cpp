@@ -1,7 +1,6 @@
 #include "store_troubles.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "child_process.h"
 #include "platform/store/program_folder.h"
 #include "platform/store/store.h"
 #include "program_folder.h"
@@ -328,13 +328,8 @@ std::pair<int, std::string> runMarked(const fs::path& program, const std::vector
         _exit(127);
     }
     close(out[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), output};
+    const testsupport::ChildEnd end = testsupport::readUntilChildEnds(out[0], child);
+    return {end.status, end.output};
 }
 
 }  // namespace
