@@ -3,7 +3,8 @@
 // button), then the tab's Add pressed again once the main window is free,
 // all through the real event loop with real boxes answered by a timer. The
 // first OK goes on after its box on a dialog that the second one closed; the
-// dialog that Add opened then stores its row.
+// dialog that Add opened then stores its row. And an edit of a record that
+// is gone, told under a real box.
 
 #include <gtest/gtest.h>
 
@@ -80,12 +81,13 @@ const Scenario Scenarios[] = {
      [](ui::Dialog& d) { return static_cast<TForm8&>(d).BitBtn5; }, "Keypad ID exist", "KB_Table"},
 };
 
-class ReenteredDialogs : public testing::TestWithParam<Scenario> {
+// The main window shown on a store that holds the given rows, its timers running.
+class RealBoxesWindow : public testing::Test {
 protected:
-    void SetUp() override {
+    void start(const char* storeRows) {
         ResetProgramState();
         { TForm1 first; }  // makes the store
-        testsupport::execSql(folder.store(), GetParam().storeRows);
+        testsupport::execSql(folder.store(), storeRows);
         form = std::make_unique<TForm1>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -100,6 +102,11 @@ protected:
 
     testsupport::ProgramFolder folder;
     std::unique_ptr<TForm1> form;
+};
+
+class ReenteredDialogs : public RealBoxesWindow, public testing::WithParamInterface<Scenario> {
+protected:
+    void SetUp() override { start(GetParam().storeRows); }
 };
 
 TEST_P(ReenteredDialogs, OkAgainUnderItsBoxThenAddAgainStoresExactlyOneRow) {
@@ -150,5 +157,54 @@ TEST_P(ReenteredDialogs, OkAgainUnderItsBoxThenAddAgainStoresExactlyOneRow) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ReenteredDialogs, testing::ValuesIn(Scenarios),
                          [](const testing::TestParamInfo<Scenario>& scenario) { return scenario.param.name; });
+
+// An edit of a staff member whom another program deleted while the dialog was
+// open: the box that tells it is a real one, under which the data link goes
+// on stepping, and OK pressed again under it tells it again. Once both boxes
+// are answered the dialog is gone, the main window is free, nothing is stored
+// and the list shows the store as the other program left it.
+class GoneRecordUnderItsBox : public RealBoxesWindow {
+protected:
+    void SetUp() override { start("insert into STUFF_Table values('Ann','12','A07','Male','','')"); }
+};
+
+TEST_F(GoneRecordUnderItsBox, TheLinkStepsUnderTheBoxAndOkAgainTellsItAgain) {
+    int linkSteps = 0;
+    form->Timer7->onTimer = [&linkSteps, step = form->Timer7->onTimer] {
+        ++linkSteps;
+        step();
+    };
+    int stepsAtFirstBox = -1;
+    testsupport::RealMessageBoxes boxes(300);
+    boxes.openFor = [](int) { return 8000; };
+    // Answered once the link has stepped a while under the first box.
+    boxes.answerWhen = [&] { return stepsAtFirstBox >= 0 && linkSteps >= stepsAtFirstBox + 10; };
+
+    form->ListView1->setTicked(0, true);
+    form->BitBtn2->click();
+    QPointer<TForm4> dialog = dynamic_cast<TForm4*>(shownDialog());
+    ASSERT_TRUE(dialog);
+    dialog->Edit1->setText("Bob");
+    testsupport::execSql(folder.store(), "delete from STUFF_Table");
+
+    boxes.whileOpen = [&](QMessageBox*) {
+        if (stepsAtFirstBox >= 0) return;
+        stepsAtFirstBox = linkSteps;
+        pressAsAccessibility(dialog->BitBtn5);
+    };
+    pressAsAccessibility(dialog->BitBtn5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.answered() == 2 && boxes.openNow() == 0; }, 20000));
+
+    const std::string gone =
+        "This record is no longer in the records store: another program has deleted or changed it meanwhile. "
+        "Nothing has been stored; the lists now show the store as it is.";
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{gone, gone}));
+    EXPECT_EQ(boxes.icons(), (std::vector<QMessageBox::Icon>{QMessageBox::Information, QMessageBox::Information}));
+    EXPECT_GE(linkSteps, stepsAtFirstBox + 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 1000)) << "the dialog is destroyed";
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_EQ(rows("select * from STUFF_Table"), Rows{});
+    EXPECT_EQ(form->ListView1->rowCount(), 0);
+}
 
 }  // namespace
